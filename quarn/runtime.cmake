@@ -1,3 +1,3 @@
-# quarn math
+# quarn: runtime sources
 target_sources(quarn PRIVATE
 )

@@ -1,3 +1,3 @@
-# quarn loader
+# quarn: world sources
 target_sources(quarn PRIVATE
 )

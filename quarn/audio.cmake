@@ -1,3 +1,3 @@
-# quarn graphics
+# quarn: audio sources
 target_sources(quarn PRIVATE
 )

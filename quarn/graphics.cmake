@@ -1,0 +1,3 @@
+# quarn: graphics sources
+target_sources(quarn PRIVATE
+)

@@ -1,0 +1,3 @@
+# quarn: highscore sources
+target_sources(quarn PRIVATE
+)

@@ -1,0 +1,3 @@
+# quarn: painter sources
+target_sources(quarn PRIVATE
+)
