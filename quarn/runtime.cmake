@@ -1,3 +1,4 @@
 # quarn: runtime sources
 target_sources(quarn PRIVATE
+  Trace.cpp
 )
