@@ -1,0 +1,22 @@
+// The loader's file loaders over the platform: images, sounds, music, blobs and fonts.
+#pragma once
+
+#include "quarn/Loader.h"
+
+namespace quarn::backend {
+
+class Loader : public quarn::Loader {
+public:
+    std::shared_ptr<Font> loadFont(const std::string& name, const std::shared_ptr<FontStyle>& style,
+                                   int32_t size) override;
+    void loadMusic(const std::string& file,
+                   std::function<void(std::shared_ptr<Music>)> done) override;
+    void loadSound(const std::string& file,
+                   std::function<void(std::shared_ptr<Sound>)> done) override;
+    void loadBlob(const std::string& file,
+                  std::function<void(std::shared_ptr<Blob>)> done) override;
+    void loadImage(const std::string& file,
+                   std::function<void(std::shared_ptr<Image>)> done) override;
+};
+
+}  // namespace quarn::backend
