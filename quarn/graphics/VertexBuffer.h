@@ -1,0 +1,19 @@
+#pragma once
+
+#include <vector>
+
+namespace quarn::graphics {
+
+// Vertices in host memory (floats, interleaved by the structure), uploaded on unlock.
+class VertexBuffer {
+public:
+    virtual ~VertexBuffer() = default;
+
+    virtual int stride() = 0;
+    virtual int count() = 0;
+    virtual void unlock() = 0;
+    // The whole host list; start and count are accepted for callers that name a range.
+    virtual std::vector<double>& lock(int start = 0, int count = -1) = 0;
+};
+
+}  // namespace quarn::graphics
