@@ -6,9 +6,13 @@ namespace quarn::math {
 
 Vector2::Vector2(double x_, double y_) : x(x_), y(y_) {}
 
-std::shared_ptr<Vector2> Vector2::div(double f) { return mult(1.0 / f); }
+std::shared_ptr<Vector2> Vector2::div(double f) {
+    return mult(1.0 / f);
+}
 
-std::shared_ptr<Vector2> Vector2::mult(double f) { return std::make_shared<Vector2>(x * f, y * f); }
+std::shared_ptr<Vector2> Vector2::mult(double f) {
+    return std::make_shared<Vector2>(x * f, y * f);
+}
 
 std::shared_ptr<Vector2> Vector2::sub(const std::shared_ptr<Vector2>& v) {
     return std::make_shared<Vector2>(x - v->x, y - v->y);
@@ -26,6 +30,8 @@ double Vector2::set_length(double l) {
     return l;
 }
 
-double Vector2::get_length() { return std::sqrt(x * x + y * y); }
+double Vector2::get_length() {
+    return std::sqrt(x * x + y * y);
+}
 
 }  // namespace quarn::math
