@@ -10,8 +10,8 @@ namespace quarn {
 
 class Font;
 class Image;
+class Resource;
 class Rotation;
-class Video;
 
 // The immediate-mode 2D drawing interface every render receives: game coordinates in pixels,
 // origin top-left, y down. The base draws nothing; ShaderPainter is the real one.
@@ -27,7 +27,7 @@ public:
     virtual void translate(double x, double y);
     virtual void fillTriangle(double x1, double y1, double x2, double y2, double x3, double y3);
     // Video playback is not part of the system: always draws nothing.
-    virtual void drawVideo(const std::shared_ptr<Video>& video, double x, double y, double width,
+    virtual void drawVideo(const std::shared_ptr<Resource>& video, double x, double y, double width,
                            double height);
     virtual void drawLine(double x1, double y1, double x2, double y2, double strength = 1.0);
     virtual void drawString(const std::string& text, double x, double y);

@@ -1,3 +1,10 @@
 # quarn: painter sources
 target_sources(quarn PRIVATE
+  Color.cpp
+  Painter.cpp
+  ShaderPainter.cpp
+  ImageShaderPainter.cpp
+  ColoredShaderPainter.cpp
+  TextShaderPainter.cpp
+  Tovask.cpp
 )

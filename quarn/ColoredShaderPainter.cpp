@@ -1,0 +1,183 @@
+#include "quarn/ColoredShaderPainter.h"
+
+#include "quarn/Loader.h"
+#include "quarn/Sys.h"
+#include "quarn/graphics/Graphics.h"
+
+namespace quarn {
+
+namespace {
+
+constexpr int floatsPerVertex = 7;
+constexpr int floatsPerQuad = 4 * floatsPerVertex;
+constexpr int floatsPerTriangle = 3 * floatsPerVertex;
+constexpr double vertexZ = -5;
+
+void writeColor(double* v, int vertices, const Color& color) {
+    double r = color.get_R();
+    double g = color.get_G();
+    double b = color.get_B();
+    double a = color.get_A();
+    for (int i = 0; i < vertices; ++i, v += floatsPerVertex) {
+        v[3] = r;
+        v[4] = g;
+        v[5] = b;
+        v[6] = a;
+    }
+}
+
+}  // namespace
+
+int32_t ColoredShaderPainter::bufferSize = 100;
+int32_t ColoredShaderPainter::triangleBufferSize = 100;
+
+void ColoredShaderPainter::boot() {
+    bufferSize = 100;
+    triangleBufferSize = 100;
+}
+
+ColoredShaderPainter::ColoredShaderPainter(const std::vector<double>& projectionMatrix_)
+    : triangleBufferIndex(0), bufferIndex(0), projectionMatrix(projectionMatrix_) {
+    initShaders();
+    initBuffers();
+    projectionLocation = shaderProgram->getConstantLocation("projectionMatrix");
+}
+
+void ColoredShaderPainter::end() {
+    endTris();
+    endRects();
+}
+
+void ColoredShaderPainter::endRects() {
+    if (bufferIndex > 0) drawBuffer();
+}
+
+void ColoredShaderPainter::endTris() {
+    if (triangleBufferIndex > 0) drawTriBuffer();
+}
+
+void ColoredShaderPainter::fillTriangle(const Color& color, double x1, double y1, double x2,
+                                        double y2, double x3, double y3) {
+    if (triangleBufferIndex + 1 >= triangleBufferSize) drawTriBuffer();
+    setTriColors(color);
+    setTriVertices(x1, y1, x2, y2, x3, y3);
+    ++triangleBufferIndex;
+}
+
+void ColoredShaderPainter::fillRect(const Color& color, double x, double y, double width,
+                                    double height) {
+    if (bufferIndex + 1 >= bufferSize) drawBuffer();
+    setRectColors(color);
+    setRectVertices(x, y, x + width, y + height);
+    ++bufferIndex;
+}
+
+void ColoredShaderPainter::drawTriBuffer() {
+    if (bufferIndex > 0) drawRects();
+    drawTris();
+}
+
+void ColoredShaderPainter::drawBuffer() {
+    if (triangleBufferIndex > 0) drawTris();
+    drawRects();
+}
+
+void ColoredShaderPainter::drawRects() {
+    auto& g = *Sys::graphics;
+    rectVertexBuffer->unlock();
+    g.setVertexBuffer(rectVertexBuffer);
+    g.setIndexBuffer(indexBuffer);
+    g.setProgram(shaderProgram);
+    g.setMatrix(projectionLocation, projectionMatrix);
+    g.drawIndexedVertices(0, bufferIndex * 6);
+    bufferIndex = 0;
+}
+
+void ColoredShaderPainter::drawTris() {
+    auto& g = *Sys::graphics;
+    triangleVertexBuffer->unlock();
+    g.setVertexBuffer(triangleVertexBuffer);
+    g.setIndexBuffer(triangleIndexBuffer);
+    g.setProgram(shaderProgram);
+    g.setMatrix(projectionLocation, projectionMatrix);
+    g.drawIndexedVertices(0, triangleBufferIndex * 3);
+    triangleBufferIndex = 0;
+}
+
+void ColoredShaderPainter::setTriColors(const Color& color) {
+    writeColor(triangleVertices->data() + triangleBufferIndex * floatsPerTriangle, 3, color);
+}
+
+void ColoredShaderPainter::setTriVertices(double x1, double y1, double x2, double y2, double x3,
+                                          double y3) {
+    double* v = triangleVertices->data() + triangleBufferIndex * floatsPerTriangle;
+    v[0] = x1;
+    v[1] = y1;
+    v[2] = vertexZ;
+    v[7] = x2;
+    v[8] = y2;
+    v[9] = vertexZ;
+    v[14] = x3;
+    v[15] = y3;
+    v[16] = vertexZ;
+}
+
+void ColoredShaderPainter::setRectColors(const Color& color) {
+    writeColor(rectVertices->data() + bufferIndex * floatsPerQuad, 4, color);
+}
+
+void ColoredShaderPainter::setRectVertices(double left, double top, double right, double bottom) {
+    double* v = rectVertices->data() + bufferIndex * floatsPerQuad;
+    v[0] = left;
+    v[1] = bottom;
+    v[2] = vertexZ;
+    v[7] = left;
+    v[8] = top;
+    v[9] = vertexZ;
+    v[14] = right;
+    v[15] = top;
+    v[16] = vertexZ;
+    v[21] = right;
+    v[22] = bottom;
+    v[23] = vertexZ;
+}
+
+void ColoredShaderPainter::initBuffers() {
+    auto& g = *Sys::graphics;
+    rectVertexBuffer = g.createVertexBuffer(bufferSize * 4, structure);
+    rectVertices = &rectVertexBuffer->lock();
+    indexBuffer = g.createIndexBuffer(bufferSize * 6);
+    std::vector<int>& indices = indexBuffer->lock();
+    for (int i = 0; i < bufferSize; ++i) {
+        indices[i * 6 + 0] = i * 4 + 0;
+        indices[i * 6 + 1] = i * 4 + 1;
+        indices[i * 6 + 2] = i * 4 + 2;
+        indices[i * 6 + 3] = i * 4 + 0;
+        indices[i * 6 + 4] = i * 4 + 2;
+        indices[i * 6 + 5] = i * 4 + 3;
+    }
+    indexBuffer->unlock();
+
+    triangleVertexBuffer = g.createVertexBuffer(triangleBufferSize * 3, structure);
+    triangleVertices = &triangleVertexBuffer->lock();
+    triangleIndexBuffer = g.createIndexBuffer(triangleBufferSize * 3);
+    std::vector<int>& triangleIndices = triangleIndexBuffer->lock();
+    for (int i = 0; i < triangleBufferSize * 3; ++i) triangleIndices[i] = i;
+    triangleIndexBuffer->unlock();
+}
+
+void ColoredShaderPainter::initShaders() {
+    auto& g = *Sys::graphics;
+    auto& loader = *Loader::the;
+    auto fragmentShader = g.createFragmentShader(loader.getShader("painter-colored.frag"));
+    auto vertexShader = g.createVertexShader(loader.getShader("painter-colored.vert"));
+    shaderProgram = g.createProgram();
+    shaderProgram->setFragmentShader(fragmentShader);
+    shaderProgram->setVertexShader(vertexShader);
+    structure = std::make_shared<graphics::VertexStructure>();
+    structure->add("vertexPosition", graphics::VertexData::Float3);
+    structure->add("vertexColor", graphics::VertexData::Float4);
+    shaderProgram->link(structure);
+}
+
+}  // namespace quarn

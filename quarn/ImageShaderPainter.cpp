@@ -1,0 +1,178 @@
+#include "quarn/ImageShaderPainter.h"
+
+#include <cmath>
+
+#include "quarn/Image.h"
+#include "quarn/Loader.h"
+#include "quarn/Rotation.h"
+#include "quarn/Sys.h"
+#include "quarn/backend/Image.h"
+#include "quarn/graphics/Graphics.h"
+#include "quarn/math/Vector2.h"
+
+namespace quarn {
+
+namespace {
+
+constexpr int floatsPerVertex = 5;
+constexpr int floatsPerQuad = 4 * floatsPerVertex;
+constexpr double vertexZ = -5;
+
+// The image as the texture the device binds; only back-end images can be drawn.
+backend::Image& asBackendImage(Image& image) {
+    return dynamic_cast<backend::Image&>(image);
+}
+
+}  // namespace
+
+int32_t ImageShaderPainter::bufferSize = 100;
+
+void ImageShaderPainter::boot() {
+    bufferSize = 100;
+}
+
+ImageShaderPainter::ImageShaderPainter(const std::vector<double>& projectionMatrix_)
+    : bufferIndex(0), projectionMatrix(projectionMatrix_) {
+    initShaders();
+    initBuffers();
+    projectionLocation = shaderProgram->getConstantLocation("projectionMatrix");
+    textureLocation = shaderProgram->getTextureUnit("tex");
+}
+
+void ImageShaderPainter::end() {
+    if (bufferIndex > 0) drawBuffer();
+    lastTexture = nullptr;
+}
+
+std::shared_ptr<math::Vector2> ImageShaderPainter::rotate(double x, double y, double centerX,
+                                                          double centerY, double angle) {
+    double c = std::cos(angle);
+    double s = std::sin(angle);
+    return std::make_shared<math::Vector2>(centerX + c * (x - centerX) - s * (y - centerY),
+                                           centerY + s * (x - centerX) + c * (y - centerY));
+}
+
+void ImageShaderPainter::prepareQuad(const std::shared_ptr<graphics::Texture>& texture) {
+    if (bufferIndex + 1 >= bufferSize || (lastTexture && lastTexture != texture)) drawBuffer();
+}
+
+void ImageShaderPainter::drawImage2(const std::shared_ptr<Image>& image, double sx, double sy,
+                                    double sw, double sh, double dx, double dy, double dw,
+                                    double dh, const std::shared_ptr<Rotation>& rotation) {
+    if (!image) return;
+    backend::Image& backendImage = asBackendImage(*image);
+    std::shared_ptr<graphics::Texture> texture(image, &backendImage);
+    prepareQuad(texture);
+    double realWidth = backendImage.get_realWidth();
+    double realHeight = backendImage.get_realHeight();
+    setRectTexCoords(sx / realWidth, sy / realHeight, (sx + sw) / realWidth,
+                     (sy + sh) / realHeight);
+    if (!rotation) {
+        setRectVertices(dx, dy, dx + dw, dy + dh);
+    } else {
+        double centerX = dx + (rotation->center ? rotation->center->x : 0);
+        double centerY = dy + (rotation->center ? rotation->center->y : 0);
+        double c = std::cos(rotation->angle);
+        double s = std::sin(rotation->angle);
+        const double corners[4][2] = {{dx, dy + dh}, {dx, dy}, {dx + dw, dy}, {dx + dw, dy + dh}};
+        double* v = rectVertices->data() + bufferIndex * floatsPerQuad;
+        for (const auto& corner : corners) {
+            double x = corner[0] - centerX;
+            double y = corner[1] - centerY;
+            v[0] = centerX + c * x - s * y;
+            v[1] = centerY + s * x + c * y;
+            v[2] = vertexZ;
+            v += floatsPerVertex;
+        }
+    }
+    ++bufferIndex;
+    lastTexture = std::move(texture);
+}
+
+void ImageShaderPainter::drawImage(const std::shared_ptr<Image>& image, double x, double y) {
+    if (!image) return;
+    backend::Image& backendImage = asBackendImage(*image);
+    std::shared_ptr<graphics::Texture> texture(image, &backendImage);
+    prepareQuad(texture);
+    double width = backendImage.get_width();
+    double height = backendImage.get_height();
+    setRectTexCoords(0, 0, width / backendImage.get_realWidth(),
+                     height / backendImage.get_realHeight());
+    setRectVertices(x, y, x + width, y + height);
+    ++bufferIndex;
+    lastTexture = std::move(texture);
+}
+
+void ImageShaderPainter::drawBuffer() {
+    auto& g = *Sys::graphics;
+    g.setTexture(textureLocation, lastTexture);
+    rectVertexBuffer->unlock();
+    g.setVertexBuffer(rectVertexBuffer);
+    g.setIndexBuffer(indexBuffer);
+    g.setProgram(shaderProgram);
+    g.setMatrix(projectionLocation, projectionMatrix);
+    g.drawIndexedVertices(0, bufferIndex * 6);
+    g.setTexture(textureLocation, nullptr);
+    bufferIndex = 0;
+}
+
+void ImageShaderPainter::setRectTexCoords(double left, double top, double right, double bottom) {
+    double* v = rectVertices->data() + bufferIndex * floatsPerQuad + 3;
+    v[0] = left;
+    v[1] = bottom;
+    v[5] = left;
+    v[6] = top;
+    v[10] = right;
+    v[11] = top;
+    v[15] = right;
+    v[16] = bottom;
+}
+
+void ImageShaderPainter::setRectVertices(double left, double top, double right, double bottom) {
+    double* v = rectVertices->data() + bufferIndex * floatsPerQuad;
+    v[0] = left;
+    v[1] = bottom;
+    v[2] = vertexZ;
+    v[5] = left;
+    v[6] = top;
+    v[7] = vertexZ;
+    v[10] = right;
+    v[11] = top;
+    v[12] = vertexZ;
+    v[15] = right;
+    v[16] = bottom;
+    v[17] = vertexZ;
+}
+
+void ImageShaderPainter::initBuffers() {
+    auto& g = *Sys::graphics;
+    rectVertexBuffer = g.createVertexBuffer(bufferSize * 4, structure);
+    rectVertices = &rectVertexBuffer->lock();
+    indexBuffer = g.createIndexBuffer(bufferSize * 6);
+    std::vector<int>& indices = indexBuffer->lock();
+    for (int i = 0; i < bufferSize; ++i) {
+        indices[i * 6 + 0] = i * 4 + 0;
+        indices[i * 6 + 1] = i * 4 + 1;
+        indices[i * 6 + 2] = i * 4 + 2;
+        indices[i * 6 + 3] = i * 4 + 0;
+        indices[i * 6 + 4] = i * 4 + 2;
+        indices[i * 6 + 5] = i * 4 + 3;
+    }
+    indexBuffer->unlock();
+}
+
+void ImageShaderPainter::initShaders() {
+    auto& g = *Sys::graphics;
+    auto& loader = *Loader::the;
+    auto fragmentShader = g.createFragmentShader(loader.getShader("painter-image.frag"));
+    auto vertexShader = g.createVertexShader(loader.getShader("painter-image.vert"));
+    shaderProgram = g.createProgram();
+    shaderProgram->setFragmentShader(fragmentShader);
+    shaderProgram->setVertexShader(vertexShader);
+    structure = std::make_shared<graphics::VertexStructure>();
+    structure->add("vertexPosition", graphics::VertexData::Float3);
+    structure->add("texPosition", graphics::VertexData::Float2);
+    shaderProgram->link(structure);
+}
+
+}  // namespace quarn

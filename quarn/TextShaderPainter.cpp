@@ -1,0 +1,160 @@
+#include "quarn/TextShaderPainter.h"
+
+#include <typeinfo>
+
+#include "quarn/AlignedQuad.h"
+#include "quarn/Loader.h"
+#include "quarn/Sys.h"
+#include "quarn/Tovask.h"
+#include "quarn/backend/Image.h"
+#include "quarn/graphics/Graphics.h"
+
+namespace quarn {
+
+namespace {
+
+constexpr int floatsPerVertex = 9;
+constexpr int floatsPerQuad = 4 * floatsPerVertex;
+constexpr double vertexZ = -5;
+
+}  // namespace
+
+int32_t TextShaderPainter::bufferSize = 100;
+
+void TextShaderPainter::boot() {
+    bufferSize = 100;
+}
+
+TextShaderPainter::TextShaderPainter(const std::vector<double>& projectionMatrix_)
+    : bufferIndex(0), projectionMatrix(projectionMatrix_) {
+    initShaders();
+    initBuffers();
+    projectionLocation = shaderProgram->getConstantLocation("projectionMatrix");
+    textureLocation = shaderProgram->getTextureUnit("tex");
+}
+
+void TextShaderPainter::end() {
+    if (bufferIndex > 0) drawBuffer();
+    lastTexture = nullptr;
+}
+
+void TextShaderPainter::drawString(const std::string& text, const Color& color, double x,
+                                   double y) {
+    if (!font) return;
+    std::shared_ptr<graphics::Texture> tex = font->getTexture();
+    if (lastTexture && lastTexture != tex) drawBuffer();
+    // The atlas sits in the top-left corner of its power-of-two texture.
+    auto& atlas = dynamic_cast<backend::Image&>(*tex);
+    double scaleS = static_cast<double>(atlas.get_width()) / atlas.get_realWidth();
+    double scaleT = static_cast<double>(atlas.get_height()) / atlas.get_realHeight();
+    AlignedQuad q;
+    for (unsigned char c : text) {
+        if (!font->bakeQuad(static_cast<int32_t>(c) - Tovask::firstChar, x, y, q)) continue;
+        if (bufferIndex + 1 >= bufferSize) drawBuffer();
+        setRectColors(color);
+        setRectTexCoords(q.s0 * scaleS, q.t0 * scaleT, q.s1 * scaleS, q.t1 * scaleT);
+        setRectVertices(q.x0, q.y0, q.x1, q.y1);
+        x += q.xadvance;
+        ++bufferIndex;
+    }
+    lastTexture = std::move(tex);
+}
+
+void TextShaderPainter::setFont(const std::shared_ptr<Font>& newFont) {
+    if (!newFont) {
+        font = nullptr;
+        return;
+    }
+    auto tovask = std::dynamic_pointer_cast<Tovask>(newFont);
+    if (!tovask) throw std::bad_cast();
+    font = std::move(tovask);
+}
+
+void TextShaderPainter::drawBuffer() {
+    auto& g = *Sys::graphics;
+    g.setTexture(textureLocation, lastTexture);
+    rectVertexBuffer->unlock();
+    g.setVertexBuffer(rectVertexBuffer);
+    g.setIndexBuffer(indexBuffer);
+    g.setProgram(shaderProgram);
+    g.setMatrix(projectionLocation, projectionMatrix);
+    g.drawIndexedVertices(0, bufferIndex * 6);
+    g.setTexture(textureLocation, nullptr);
+    bufferIndex = 0;
+}
+
+void TextShaderPainter::setRectColors(const Color& color) {
+    double r = color.get_R();
+    double g = color.get_G();
+    double b = color.get_B();
+    double a = color.get_A();
+    double* v = rectVertices->data() + bufferIndex * floatsPerQuad;
+    for (int i = 0; i < 4; ++i, v += floatsPerVertex) {
+        v[5] = r;
+        v[6] = g;
+        v[7] = b;
+        v[8] = a;
+    }
+}
+
+void TextShaderPainter::setRectTexCoords(double left, double top, double right, double bottom) {
+    double* v = rectVertices->data() + bufferIndex * floatsPerQuad + 3;
+    v[0] = left;
+    v[1] = bottom;
+    v[9] = left;
+    v[10] = top;
+    v[18] = right;
+    v[19] = top;
+    v[27] = right;
+    v[28] = bottom;
+}
+
+void TextShaderPainter::setRectVertices(double left, double top, double right, double bottom) {
+    double* v = rectVertices->data() + bufferIndex * floatsPerQuad;
+    v[0] = left;
+    v[1] = bottom;
+    v[2] = vertexZ;
+    v[9] = left;
+    v[10] = top;
+    v[11] = vertexZ;
+    v[18] = right;
+    v[19] = top;
+    v[20] = vertexZ;
+    v[27] = right;
+    v[28] = bottom;
+    v[29] = vertexZ;
+}
+
+void TextShaderPainter::initBuffers() {
+    auto& g = *Sys::graphics;
+    rectVertexBuffer = g.createVertexBuffer(bufferSize * 4, structure);
+    rectVertices = &rectVertexBuffer->lock();
+    indexBuffer = g.createIndexBuffer(bufferSize * 6);
+    std::vector<int>& indices = indexBuffer->lock();
+    for (int i = 0; i < bufferSize; ++i) {
+        indices[i * 6 + 0] = i * 4 + 0;
+        indices[i * 6 + 1] = i * 4 + 1;
+        indices[i * 6 + 2] = i * 4 + 2;
+        indices[i * 6 + 3] = i * 4 + 0;
+        indices[i * 6 + 4] = i * 4 + 2;
+        indices[i * 6 + 5] = i * 4 + 3;
+    }
+    indexBuffer->unlock();
+}
+
+void TextShaderPainter::initShaders() {
+    auto& g = *Sys::graphics;
+    auto& loader = *Loader::the;
+    auto fragmentShader = g.createFragmentShader(loader.getShader("painter-text.frag"));
+    auto vertexShader = g.createVertexShader(loader.getShader("painter-text.vert"));
+    shaderProgram = g.createProgram();
+    shaderProgram->setFragmentShader(fragmentShader);
+    shaderProgram->setVertexShader(vertexShader);
+    structure = std::make_shared<graphics::VertexStructure>();
+    structure->add("vertexPosition", graphics::VertexData::Float3);
+    structure->add("texPosition", graphics::VertexData::Float2);
+    structure->add("vertexColor", graphics::VertexData::Float4);
+    shaderProgram->link(structure);
+}
+
+}  // namespace quarn
