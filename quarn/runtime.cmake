@@ -1,4 +1,5 @@
 # quarn: runtime sources
 target_sources(quarn PRIVATE
   Trace.cpp
+  Blob.cpp
 )
