@@ -1,0 +1,71 @@
+#include "Morv/Application.h"
+
+#include <chrono>
+#include <thread>
+
+#include "Morv/Graphics/Graphics.h"
+#include "Morv/Window.h"
+
+namespace Morv {
+
+namespace {
+std::int32_t applicationWidth = 0;
+std::int32_t applicationHeight = 0;
+Application* application = nullptr;
+}  // namespace
+
+Application::Application(std::int32_t width, std::int32_t height) {
+    applicationWidth = width;
+    applicationHeight = height;
+    application = this;
+    Window::create(width, height);
+    Graphics::init(width, height);
+}
+
+void Application::setCallback(std::function<void()> frame) {
+    callback = std::move(frame);
+}
+
+void Application::step() {
+    if (callback) callback();
+    Window::pumpEvents();
+}
+
+void Application::start() {
+    running = true;
+    Window::swapBuffers();
+    // Without vsync a swap returns at once; waiting for the next refresh's due time keeps the
+    // loop near the display's rate instead of spinning a core.
+    using clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<clock::duration>(
+        std::chrono::duration<double>(1.0 / Window::refreshRate()));
+    auto due = clock::now();
+    while (running) {
+        step();
+        if (Window::vsynced()) continue;
+        due += period;
+        const auto now = clock::now();
+        if (due > now) {
+            std::this_thread::sleep_until(due);
+        } else if (now - due > period) {
+            // Fell behind (a long frame): start counting afresh rather than racing to catch up.
+            due = now;
+        }
+    }
+}
+
+void Application::stop() {
+    running = false;
+}
+
+std::int32_t Application::width() {
+    return applicationWidth;
+}
+std::int32_t Application::height() {
+    return applicationHeight;
+}
+Application* Application::the() {
+    return application;
+}
+
+}  // namespace Morv

@@ -1,0 +1,38 @@
+// The one application object: owns the frame loop that alternates the frame callback and the
+// event pump until stopped.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace Morv {
+
+class Application {
+public:
+    // Opens the window with its GL context and sets the initial render state.
+    Application(std::int32_t width, std::int32_t height);
+
+    void setCallback(std::function<void()> callback);
+    // Runs the frame loop until stop(); errors from the frame or input callbacks propagate.
+    void start();
+    // Ends the loop after the current iteration.
+    void stop();
+    bool isRunning() const { return running; }
+
+    // One loop iteration without pacing: the frame callback, then the event pump. Harnesses that
+    // step frames themselves call this instead of start().
+    void step();
+
+    // The size the window was created with; unchanged by later resizes.
+    static std::int32_t width();
+    static std::int32_t height();
+
+    // The process-wide application, or nullptr before one is created.
+    static Application* the();
+
+private:
+    std::function<void()> callback;
+    bool running = false;
+};
+
+}  // namespace Morv

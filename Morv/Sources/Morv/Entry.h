@@ -1,0 +1,35 @@
+// The process entry: reads the game section of project.quarn, opens the window, starts audio,
+// boots the framework handed in by the executable and runs the frame loop.
+#pragma once
+
+#include <functional>
+
+namespace Morv {
+
+// What the executable hands the entry; the platform layer knows nothing of the framework.
+struct Framework {
+    // Initialises the framework and runs the game's Main.main; every load completes inside.
+    std::function<void()> boot;
+    // The framework's part of each frame (scheduler and drawing), before the GL check and swap.
+    std::function<void()> frame;
+    // Fills the Keyboard and Mouse callbacks; runs only after boot succeeded.
+    std::function<void()> connectInput;
+};
+
+class Entry {
+public:
+    // The whole process: start-up, then the frame loop. Returns the exit status: 0 after Escape
+    // or the close button, 1 after a start-up failure or an error escaping a frame or an input
+    // callback (printed as "Error <text>" on standard error).
+    static int main(const Framework& framework);
+
+    // The start-up sequence up to and including connecting input, without running the loop.
+    // Returns 0 when the application is ready to step (Application::the()->step()), otherwise
+    // prints the problem and returns 1.
+    static int startUp(const Framework& framework);
+
+    // The frame callback: the framework's frame, the GL error check, the buffer swap.
+    static void frame();
+};
+
+}  // namespace Morv
