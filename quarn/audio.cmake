@@ -1,3 +1,5 @@
 # quarn: audio sources
 target_sources(quarn PRIVATE
+  backend/Sound.cpp
+  backend/Music.cpp
 )
