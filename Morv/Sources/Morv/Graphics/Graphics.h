@@ -41,6 +41,9 @@ void end();
 
 // Prints one line per pending GL error, in the order GL reports them; drawing goes on.
 void checkErrors();
+// checkErrors' loop over any source of GL error codes. Some drivers (Mesa) keep only one error
+// at a time, so this is how more than one pending error can be shown.
+void printErrors(unsigned (*nextError)());
 
 void swapBuffers();
 

@@ -14,6 +14,7 @@ public:
     static constexpr int maxTextures = 16;
 
     Program();
+    ~Program();
 
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;

@@ -7,6 +7,7 @@ namespace Morv {
 class Shader {
 public:
     Shader(const char* source, int length);
+    ~Shader();
 
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;

@@ -22,6 +22,7 @@ public:
     static constexpr int lastDisabledAttribute = 9;
 
     VertexBuffer(int count, const VertexLayout& layout);
+    ~VertexBuffer();
 
     VertexBuffer(const VertexBuffer&) = delete;
     VertexBuffer& operator=(const VertexBuffer&) = delete;

@@ -1,0 +1,40 @@
+#include "Morv/Graphics/Image.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include <stb_image.h>
+
+#include "Morv/IO/FileReader.h"
+
+namespace Morv {
+
+Image::Image(int w, int h, int f)
+    : width(w),
+      height(h),
+      format(f),
+      data(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
+           static_cast<std::size_t>(bytesPerPixel(f))) {}
+
+Image::Image(const char* filename) : width(0), height(0), format(RGBA32) {
+    std::printf("Image %s\n", filename);
+    FileReader reader(filename);
+    const int size = reader.size();
+    std::unique_ptr<std::uint8_t[]> bytes(reader.readAll());
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.get(), size, &width, &height, &channels, 4);
+    if (pixels == nullptr) {
+        // A picture that is not there cannot be drawn; going on would show holes in the game.
+        std::printf("Could not decode image %s: %s\n", filename, stbi_failure_reason());
+        std::fflush(stdout);
+        std::exit(1);
+    }
+    data.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    stbi_image_free(pixels);
+}
+
+Image::~Image() = default;
+
+}  // namespace Morv
