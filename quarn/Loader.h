@@ -117,6 +117,10 @@ public:
     [[noreturn]] static void projectError(const std::string& culprit);
 
     static void resetStatics();
+
+private:
+    // Counts loadFiles calls, so that a load can tell whether its completion started another.
+    uint64_t loadGeneration = 0;
 };
 
 }  // namespace quarn

@@ -1,0 +1,30 @@
+#include "quarn/Configuration.h"
+
+#include "quarn/Game.h"
+#include "quarn/Scheduler.h"
+
+namespace quarn {
+
+std::shared_ptr<Game> Configuration::theScreen;
+int32_t Configuration::id = -1;
+
+void Configuration::resetStatics() {
+    theScreen = nullptr;
+    id = -1;
+}
+
+std::shared_ptr<Game> Configuration::screen() {
+    return theScreen;
+}
+
+void Configuration::setScreen(const std::shared_ptr<Game>& screen) {
+    Scheduler::removeTimeTask(id);
+    theScreen = screen;
+    id = Scheduler::addTimeTask(update, 0, 1.0 / 60);
+}
+
+void Configuration::update() {
+    theScreen->update();
+}
+
+}  // namespace quarn
