@@ -47,10 +47,12 @@ void ShaderPainter::end() {
     imagePainter->end();
     textPainter->end();
     const Color& black = Color::ColorBlack;
+    // The top and bottom bars run through the corners too, so that no part of the window
+    // outside the game area shows what was drawn there.
     coloredPainter->fillRect(black, -borderX, 0, borderX, height);
     coloredPainter->fillRect(black, width, 0, borderX, height);
-    coloredPainter->fillRect(black, 0, -borderY, width, borderY);
-    coloredPainter->fillRect(black, 0, height, width, borderY);
+    coloredPainter->fillRect(black, -borderX, -borderY, width + 2 * borderX, borderY);
+    coloredPainter->fillRect(black, -borderX, height, width + 2 * borderX, borderY);
     coloredPainter->end();
 }
 
