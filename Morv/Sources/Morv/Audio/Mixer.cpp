@@ -126,15 +126,15 @@ void Mixer::mix(int32_t samples) {
 }
 
 void Mixer::release(std::unique_ptr<Sound> sound) {
-    if (!sound) return;
     collect();
+    if (!sound) return;
     if (Audio::hasStopped()) freeSlotsOfStoppedOutput();
     if (inSlot(sound.get())) retiredSounds.push_back(std::move(sound));
 }
 
 void Mixer::release(std::unique_ptr<SoundStream> stream) {
-    if (!stream) return;
     collect();
+    if (!stream) return;
     if (Audio::hasStopped()) freeSlotsOfStoppedOutput();
     if (inSlot(stream.get())) retiredStreams.push_back(std::move(stream));
 }
