@@ -39,8 +39,10 @@ void main() {
 
 class ProgramTest : public testing::Test {
 protected:
+    // The fixture's program is made with the fixture, so the context must exist before that.
+    static void SetUpTestSuite() { gltest::ensureContext(); }
+
     void SetUp() override {
-        gltest::ensureContext();
         Morv::IndexBuffer::boot();
         while (glGetError() != GL_NO_ERROR) {
         }
