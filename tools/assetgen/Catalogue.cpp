@@ -1,0 +1,62 @@
+#include "Catalogue.h"
+
+#include "CharacterSheets.h"
+#include "OutsideTileset.h"
+#include "Pages.h"
+#include "Props.h"
+
+namespace assetgen {
+
+namespace {
+
+ImageSpec pageSpec(const std::string& name) {
+    return {name, [name] { return Pages::page(name); }};
+}
+
+}  // namespace
+
+const std::vector<ImageSpec>& Catalogue::images() {
+    static const std::vector<ImageSpec> all = {
+        {"agent", [] { return CharacterSheets::sheet(Who::Agent); }},
+        {"professor", [] { return CharacterSheets::sheet(Who::Professor); }},
+        {"rowdy", [] { return CharacterSheets::sheet(Who::Rowdy); }},
+        {"mechanic", [] { return CharacterSheets::sheet(Who::Mechanic); }},
+        {"soldier", [] { return CharacterSheets::sheet(Who::Soldier); }},
+        {"agentmini", [] { return CharacterSheets::portrait(Who::Agent); }},
+        {"professormini", [] { return CharacterSheets::portrait(Who::Professor); }},
+        {"rowdymini", [] { return CharacterSheets::portrait(Who::Rowdy); }},
+        {"mechanicmini", [] { return CharacterSheets::portrait(Who::Mechanic); }},
+        {"door", Props::door},
+        {"car", Props::car},
+        {"gate", Props::gate},
+        {"gatter", Props::gatter},
+        {"window", Props::window},
+        {"glass", Props::glass},
+        {"computer", Props::computer},
+        {"graplehook", Props::graplehook},
+        {"timecannon", Props::timecannon},
+        {"TimeProjectile", Props::timeProjectile},
+        {"fist", Props::fist},
+        {"machinegun", Props::machinegun},
+        {"boss", Props::boss},
+        {"blood", Props::blood},
+        {"zzzzz", Pages::zzzzz},
+        {"pause", Pages::pause},
+        {"gameover", Pages::gameOver},
+        {"congratulations", Pages::congratulations},
+        {"vanto-logo", Pages::logo},
+        {"level1briefing0", Pages::panel},
+        pageSpec("introtext1"),
+        pageSpec("introtext2"),
+        pageSpec("level1briefing1"),
+        pageSpec("level1briefing2"),
+        pageSpec("level1briefing3"),
+        pageSpec("level2briefing1"),
+        pageSpec("level2briefing2"),
+        pageSpec("level2briefing3"),
+        {"outside", OutsideTileset::make},
+    };
+    return all;
+}
+
+}  // namespace assetgen

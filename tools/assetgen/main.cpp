@@ -1,0 +1,49 @@
+// assetgen <output-dir>: writes every image of the game as <name>.png.
+// assetgen --contact-sheet <image-dir> <out.png>: one review sheet of all images at 1:1.
+// assetgen --only <name> <output-dir>: a single image, for working on it.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "Catalogue.h"
+#include "ContactSheet.h"
+
+using assetgen::Catalogue;
+
+int main(int argc, char** argv) {
+    try {
+        const std::string first = argc > 1 ? argv[1] : "";
+        if (first == "--contact-sheet" && argc == 4) {
+            assetgen::ContactSheet::write(argv[2], argv[3]);
+            return 0;
+        }
+        std::string only;
+        std::string dir;
+        if (first == "--only" && argc == 4) {
+            only = argv[2];
+            dir = argv[3];
+        } else if (argc == 2 && first.rfind("--", 0) != 0) {
+            dir = first;
+        } else {
+            std::fprintf(stderr,
+                         "usage: assetgen <output-dir>\n"
+                         "       assetgen --only <name> <output-dir>\n"
+                         "       assetgen --contact-sheet <image-dir> <out.png>\n");
+            return 2;
+        }
+        int written = 0;
+        for (const auto& spec : Catalogue::images()) {
+            if (!only.empty() && spec.name != only) continue;
+            spec.make()->writePng(dir + "/" + spec.name + ".png");
+            ++written;
+        }
+        if (written == 0) {
+            std::fprintf(stderr, "assetgen: no image named %s\n", only.c_str());
+            return 1;
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "assetgen: %s\n", e.what());
+        return 1;
+    }
+}
