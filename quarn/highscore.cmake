@@ -1,3 +1,6 @@
-# quarn: highscore sources
+# quarn: highscore client
 target_sources(quarn PRIVATE
+  Score.cpp
+  HighscoreList.cpp
+  backend/HttpGet.cpp
 )

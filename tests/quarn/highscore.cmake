@@ -1,1 +1,2 @@
-# tests: quarn highscore
+# tests: quarn highscores
+vanto_test(quarn_highscore_tests SOURCES highscore/HighscoreListTest.cpp LIBS quarn)
