@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,10 @@ TEST_F(TextureTest, RelockingUploadsTheNewPicture) {
     EXPECT_EQ(gltest::readTexture(texture.texture, GL_RGBA), std::vector<std::uint8_t>(16, 0x22));
 }
 
+TEST_F(TextureTest, NegativeSizeIsAnError) {
+    EXPECT_THROW(Morv::Texture(-1, 4, Morv::Image::RGBA32), std::runtime_error);
+}
+
 TEST_F(TextureTest, FileIsDecodedToRgbaAndPadded) {
     const std::string path = gltest::freshDirectory("texture") + "/small.png";
     const auto picture = numberedPixels(3, 5, 4);
@@ -150,10 +155,13 @@ TEST_F(BadImageFileTest, UndecodableFileEndsTheProgramWithOneLineNamingIt) {
         {"empty.png", ""},
         {"truncated.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
         {"picture.gif", "GIF89a\x01\0\x01\0\x80\0\0"},
+        {"huge.png", ""},
     };
+    // A real PNG, but wider than the decoder accepts.
+    gltest::writePng(dir + "/huge.png", 16385, 1, std::vector<std::uint8_t>(16385 * 4, 0x7F));
     for (const Case& c : cases) {
         const std::string path = dir + "/" + c.name;
-        gltest::writeFile(path, c.bytes);
+        if (c.name != std::string("huge.png")) gltest::writeFile(path, c.bytes);
         // Standard output goes to standard error inside the dying process, where the death test
         // matches it.
         EXPECT_EXIT(

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include <stb_image.h>
 
@@ -11,12 +13,14 @@
 
 namespace Morv {
 
-Image::Image(int w, int h, int f)
-    : width(w),
-      height(h),
-      format(f),
-      data(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
-           static_cast<std::size_t>(bytesPerPixel(f))) {}
+Image::Image(int w, int h, int f) : width(w), height(h), format(f) {
+    if (w < 0 || h < 0) {
+        throw std::runtime_error("Image size " + std::to_string(w) + "x" + std::to_string(h) +
+                                 " is negative");
+    }
+    data.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) *
+                static_cast<std::size_t>(bytesPerPixel(f)));
+}
 
 Image::Image(const char* filename) : width(0), height(0), format(RGBA32) {
     std::printf("Image %s\n", filename);
