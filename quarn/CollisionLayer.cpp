@@ -237,10 +237,15 @@ void CollisionLayer::sortAllSprites() {
 
 void CollisionLayer::sort(Sprites& sprites) {
     if (sprites.empty()) return;
-    std::stable_sort(sprites.begin(), sprites.end(),
-                     [](const std::shared_ptr<Sprite>& a, const std::shared_ptr<Sprite>& b) {
-                         return a->x < b->x;
-                     });
+    // Insertion sort: stable, allocates nothing, and next to linear on the nearly sorted lists
+    // that one frame leaves for the next.
+    for (size_t i = 1; i < sprites.size(); ++i) {
+        if (!(sprites[i]->x < sprites[i - 1]->x)) continue;
+        std::shared_ptr<Sprite> moving = std::move(sprites[i]);
+        size_t j = i;
+        for (; j > 0 && moving->x < sprites[j - 1]->x; --j) sprites[j] = std::move(sprites[j - 1]);
+        sprites[j] = std::move(moving);
+    }
 }
 
 int32_t CollisionLayer::countOthers() {

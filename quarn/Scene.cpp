@@ -144,10 +144,15 @@ bool Scene::collidesPoint(const std::shared_ptr<math::Vector2>& point) {
 
 void Scene::sort(Sprites& list) {
     if (list.empty()) return;
-    std::stable_sort(list.begin(), list.end(),
-                     [](const std::shared_ptr<Sprite>& a, const std::shared_ptr<Sprite>& b) {
-                         return a->x < b->x;
-                     });
+    // Insertion sort: stable, allocates nothing, and next to linear on the nearly sorted lists
+    // that one frame leaves for the next.
+    for (size_t i = 1; i < list.size(); ++i) {
+        if (!(list[i]->x < list[i - 1]->x)) continue;
+        std::shared_ptr<Sprite> moving = std::move(list[i]);
+        size_t j = i;
+        for (; j > 0 && moving->x < list[j - 1]->x; --j) list[j] = std::move(list[j - 1]);
+        list[j] = std::move(moving);
+    }
 }
 
 int32_t Scene::countOthers() {
