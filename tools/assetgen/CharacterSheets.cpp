@@ -221,12 +221,12 @@ std::unique_ptr<Canvas> CharacterSheets::portrait(Who who) {
     shape(cr, frame, back, backShade, -3, -3);
     Figure figure(who);
     const Pose pose = stand();
-    const double scale = who == Who::Rowdy ? 1.5 : 1.45;
+    const double scale = who == Who::Rowdy ? 1.05 : 0.98;
     cairo_save(cr);
     cairo_new_path(cr);
     frame(cr);
     cairo_clip(cr);
-    cairo_translate(cr, W / 2.0 - 1, who == Who::Professor ? 24 : 23);
+    cairo_translate(cr, W / 2.0 - 2, who == Who::Professor ? 24 : 22);
     cairo_scale(cr, scale, scale);
     cairo_translate(cr, -figure.headX(pose), -figure.headY(pose));
     figure.draw(cr, pose);

@@ -30,6 +30,17 @@ void ContactSheet::write(const std::string& imageDir, const std::string& outPng)
         if (entry.path().extension() == ".png") files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
+    // Tallest first packs the shelves tightly.
+    std::vector<std::pair<int, std::filesystem::path>> bySize;
+    for (const auto& file : files) {
+        cairo_surface_t* probe = cairo_image_surface_create_from_png(file.c_str());
+        bySize.push_back({-cairo_image_surface_get_height(probe), file});
+        cairo_surface_destroy(probe);
+    }
+    std::stable_sort(bySize.begin(), bySize.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    files.clear();
+    for (const auto& entry : bySize) files.push_back(entry.second);
     std::vector<Placed> placed;
     int x = kGap, y = kGap, rowHeight = 0, width = 0;
     for (const auto& file : files) {

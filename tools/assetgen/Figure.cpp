@@ -63,7 +63,7 @@ Figure::Figure(Who who) : who_(who) {
             b_ = {19, 19, 6, 10, 16, 15, 9, 4.5, 22, 26, 22, 30, 22, 13, 2};
             break;
         case Who::Rowdy:
-            b_ = {20, 19, 7, 14, 18, 17, 12.5, 6, 30, 36, 28, 42, 28, 11.5, 3};
+            b_ = {20, 19, 7, 14, 18, 17, 12.5, 6, 30, 40, 32, 42, 28, 11.5, 3};
             break;
         case Who::Mechanic:
             b_ = {19, 19, 6, 10, 15, 14, 8, 4.2, 23, 22, 19, 26, 20, 13, 2};
@@ -222,9 +222,9 @@ void Figure::sideTorso(cairo_t* cr, double hx, double hy, double sx, double sy, 
         case Who::Rowdy: {
             shape(cr, trunk, c.skin, c.skinShade, -3, 0);
             PathFn vest = polygon({{-wd / 2, 6},
-                                   {wd / 2 - 7, 6},
-                                   {cd / 2 - 9, -T + 6},
-                                   {cd / 2 - 11, -T - 1},
+                                   {wd / 2 - 3, 6},
+                                   {cd / 2 - 5, -T + 6},
+                                   {cd / 2 - 9, -T - 1},
                                    {-cd / 2 + 5, -T - 1},
                                    {-cd / 2, -T + 6}});
             shape(cr, vest, c.body, c.bodyShade, 3, 0);
@@ -291,8 +291,8 @@ void Figure::sideHead(cairo_t* cr, double cx, double cy, double tilt) const {
     // nose
     shape(cr, ellipse(cx + r - 0.5, cy + 2, 2.6, 2.2), c.skin, c.skinShade, 0.6, 0.6);
     // ear
-    shape(cr, ellipse(cx - 1.5, cy + 1, who_ == Who::Rowdy ? 3 : 2.4, 3.4), c.skin, c.skinShade,
-          0.6, 0.6);
+    flat(cr, ellipse(cx - 1.5, cy + 1, who_ == Who::Rowdy ? 3 : 2.4, 3.4), c.skinShade);
+    strokeOutline(cr, ellipse(cx - 1.5, cy + 1, who_ == Who::Rowdy ? 3 : 2.4, 3.4), 1.1);
     // eye and mouth
     setColor(cr, p::outline);
     if (who_ != Who::Agent) {

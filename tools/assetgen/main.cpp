@@ -1,12 +1,14 @@
 // assetgen <output-dir>: writes every image of the game as <name>.png.
 // assetgen --contact-sheet <image-dir> <out.png>: one review sheet of all images at 1:1.
 // assetgen --only <name> <output-dir>: a single image, for working on it.
+// assetgen --render-level <image-dir> <level-file> <out.png>: a compiled map drawn whole.
 #include <cstdio>
 #include <exception>
 #include <string>
 
 #include "Catalogue.h"
 #include "ContactSheet.h"
+#include "LevelRender.h"
 
 using assetgen::Catalogue;
 
@@ -15,6 +17,10 @@ int main(int argc, char** argv) {
         const std::string first = argc > 1 ? argv[1] : "";
         if (first == "--contact-sheet" && argc == 4) {
             assetgen::ContactSheet::write(argv[2], argv[3]);
+            return 0;
+        }
+        if (first == "--render-level" && argc == 5) {
+            assetgen::LevelRender::write(argv[2], argv[3], argv[4]);
             return 0;
         }
         std::string only;
@@ -28,7 +34,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr,
                          "usage: assetgen <output-dir>\n"
                          "       assetgen --only <name> <output-dir>\n"
-                         "       assetgen --contact-sheet <image-dir> <out.png>\n");
+                         "       assetgen --contact-sheet <image-dir> <out.png>\n"
+                         "       assetgen --render-level <image-dir> <level-file> <out.png>\n");
             return 2;
         }
         int written = 0;
