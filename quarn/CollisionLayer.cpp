@@ -41,21 +41,21 @@ void CollisionLayer::advance(double xleft, double xright) {
     sortAllSprites();
     moveAllSprites(xleft, xright);
 
-    // Hooks may add sprites while we loop, so lengths are re-read and elements are held by a
-    // reference of our own while their hooks run.
+    // Hooks may add or remove sprites while we loop, so lengths are re-read and a pair is held
+    // by references of our own while its hooks run.
     for (size_t i = 0; i < enemies.size(); ++i) {
         std::shared_ptr<Sprite> e = enemies[i];
         const Rectangle r = *e->collisionRect();
         for (size_t j = 0; j < heroes.size(); ++j) {
-            std::shared_ptr<Sprite> h = heroes[j];
-            if (h->collisionRect()->collision(r)) {
+            if (heroes[j]->collisionRect()->collision(r)) {
+                std::shared_ptr<Sprite> h = heroes[j];
                 h->hit(e);
                 e->hit(h);
             }
         }
         for (size_t j = 0; j < projectiles.size(); ++j) {
-            std::shared_ptr<Sprite> p = projectiles[j];
-            if (p->collisionRect()->collision(r)) {
+            if (projectiles[j]->collisionRect()->collision(r)) {
+                std::shared_ptr<Sprite> p = projectiles[j];
                 p->hit(e);
                 e->hit(p);
             }
@@ -65,8 +65,8 @@ void CollisionLayer::advance(double xleft, double xright) {
         std::shared_ptr<Sprite> p = projectiles[i];
         const Rectangle r = *p->collisionRect();
         for (size_t j = 0; j < heroes.size(); ++j) {
-            std::shared_ptr<Sprite> h = heroes[j];
-            if (h->collisionRect()->collision(r)) {
+            if (heroes[j]->collisionRect()->collision(r)) {
+                std::shared_ptr<Sprite> h = heroes[j];
                 h->hit(p);
                 p->hit(h);
             }
@@ -77,9 +77,9 @@ void CollisionLayer::advance(double xleft, double xright) {
         const Rectangle r = *o->collisionRect();
         for (Sprites* group : {&heroes, &enemies, &projectiles, &others}) {
             for (size_t j = 0; j < group->size(); ++j) {
-                std::shared_ptr<Sprite> inner = (*group)[j];
-                if (inner == o) continue;
-                if (inner->collisionRect()->collision(r)) {
+                if ((*group)[j] == o) continue;
+                if ((*group)[j]->collisionRect()->collision(r)) {
+                    std::shared_ptr<Sprite> inner = (*group)[j];
                     inner->hit(o);
                     o->hit(inner);
                 }
