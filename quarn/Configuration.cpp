@@ -18,6 +18,8 @@ std::shared_ptr<Game> Configuration::screen() {
 }
 
 void Configuration::setScreen(const std::shared_ptr<Game>& screen) {
+    // A screen made just now is Game.the; take that claim up while the screen is surely alive.
+    Game::get_the();
     Scheduler::removeTimeTask(id);
     theScreen = screen;
     id = Scheduler::addTimeTask(update, 0, 1.0 / 60);

@@ -1,4 +1,4 @@
 # tests: quarn runtime
-vanto_test(quarn_runtime_scheduler_tests
-  SOURCES runtime/SchedulerTest.cpp
+vanto_test(quarn_runtime_tests
+  SOURCES runtime/SchedulerTest.cpp runtime/ScreensTest.cpp
   LIBS quarn)
