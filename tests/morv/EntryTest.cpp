@@ -49,13 +49,21 @@ TEST(Entry, ErrorsEscapingTheFrameworkPrintOneLineAndExitOne) {
     }
 }
 
-TEST(Entry, FrameworkThatBootsRunsUntilEscapeAndExitsZero) {
+TEST(Entry, OpensTheWindowAtTheProjectSizeCentredNamedMainAndRunsUntilEscape) {
+    // Odd sizes: centring halves by integer division.
+    const int w = probeWidth, h = probeHeight + 1;
     support::TempDir dir;
-    dir.write("project.quarn", project(probeWidth, probeHeight + 1));
+    dir.write("project.quarn", project(w, h));
     support::Process probe(ENTRY_PROBE, dir.path(), {"none"});
     support::XInput input;
-    const auto window = input.findWindow("main", probeWidth, probeHeight + 1);
+    const auto window = input.findWindow("main", w, h);
     ASSERT_NE(window, 0u);
+    const auto geometry = input.geometry(window);
+    const auto screen = input.screen();
+    EXPECT_EQ(geometry.x, screen.width / 2 - w / 2);
+    EXPECT_EQ(geometry.y, screen.height / 2 - h / 2);
+    EXPECT_EQ(input.name(window), "main");
+    EXPECT_EQ(input.iconName(window), "main");
     input.focus(window, 10, 10);
     input.key(XK_Escape, true);
     const support::ProcessResult result = probe.wait(std::chrono::seconds(30));
