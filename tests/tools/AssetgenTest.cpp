@@ -180,8 +180,9 @@ TEST_F(Assetgen, SpritesStandOnTransparencyAndTheTilesetIsOpaque) {
     EXPECT_EQ(seeThrough, 0) << "tileset pixels that would show the clear colour";
 }
 
-TEST_F(Assetgen, CharacterFramesKeepTheirSolesOnTheColliderBottom) {
-    // Frames the game plays; the collider ends at y 128, so the soles' last row is 127.
+TEST_F(Assetgen, CharacterFramesKeepTheirSolesOnTheColliderBottomAndNothingClipped) {
+    // Frames the game plays; the collider ends at y 128, so the soles' last row is 127. No
+    // limb or tool may run into the frame's top, left or right edge, where it would be cut.
     struct Frames {
         const char* name;
         std::vector<int> used;
@@ -202,6 +203,11 @@ TEST_F(Assetgen, CharacterFramesKeepTheirSolesOnTheColliderBottom) {
         for (int f : s.used) {
             const int lowest = png.lowestRow((f % 10) * 82, (f / 10) * 130, 82, 130);
             EXPECT_EQ(lowest, 127) << s.name << " frame " << f;
+            const int fx = (f % 10) * 82, fy = (f / 10) * 130;
+            int edge = 0;
+            for (int y = fy; y < fy + 130; ++y) edge += png.alpha(fx, y) + png.alpha(fx + 81, y);
+            for (int x = fx; x < fx + 82; ++x) edge += png.alpha(x, fy);
+            EXPECT_EQ(edge, 0) << s.name << " frame " << f << " is cut at its edge";
         }
     }
 }

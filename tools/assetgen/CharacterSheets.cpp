@@ -59,11 +59,11 @@ Pose dancePose(int f, bool& left) {
             return p;
         }
         case 44:
-            return armsAndLegs(View::Front, 1.55, 1.55, 0.1, 0.1, 0.05, 0.05, 0, 0);
+            return armsAndLegs(View::Front, 0.8, 0.8, 1.45, 1.45, 0.05, 0.05, 0, 0);
         case 45:
             return armsAndLegs(View::Side, -1.35, 1.45, 0.1, 0.1, -0.1, 0.15, 0.05, 0.3);
         case 46:
-            return armsAndLegs(View::Back, 1.55, 1.55, 0.1, 0.1, 0.05, 0.05, 0, 0);
+            return armsAndLegs(View::Back, 0.8, 0.8, 1.45, 1.45, 0.05, 0.05, 0, 0);
         case 47:
             left = true;
             return armsAndLegs(View::Side, -1.35, 1.45, 0.1, 0.1, -0.1, 0.15, 0.05, 0.3);
@@ -74,7 +74,7 @@ Pose dancePose(int f, bool& left) {
         case 50:
             return armsAndLegs(View::Front, 0.35, 0.35, -1.2, -1.2, 0.5, 0.5, 1.1, 1.1);
         case 51:
-            return armsAndLegs(View::Front, 2.1, 2.1, 0.25, 0.25, 0.42, 0.42, 0.05, 0.05);
+            return armsAndLegs(View::Front, 2.25, 2.25, 0.35, 0.35, 0.42, 0.42, 0.05, 0.05);
     }
     return Pose{};
 }
@@ -155,8 +155,8 @@ std::unique_ptr<Canvas> CharacterSheets::sheet(Who who) {
         frames.push_back({0, tune(stand(), false), false});
         frames.push_back({10, tune(stand(), false), true});
         for (int i = 0; i < 4; ++i) {
-            frames.push_back({20 + i, tune(walk(i * 2 + 1, 8), true), false});
-            frames.push_back({30 + i, tune(walk(i * 2 + 1, 8), true), true});
+            frames.push_back({20 + i, tune(walk(i * 2, 8), true), false});
+            frames.push_back({30 + i, tune(walk(i * 2, 8), true), true});
         }
     } else {
         frames.push_back({0, tune(stand(), false), false});
@@ -177,6 +177,7 @@ std::unique_ptr<Canvas> CharacterSheets::sheet(Who who) {
             Pose r = armsAndLegs(View::Side, 0.35, 0.9 + 0.4 * i, 0.6, 0.5 - 0.1 * i, -0.25, 0.35,
                                  0.1, 0.55);
             r.lean = 0.18;
+            r.hipShift = -5;  // keeps the wrench inside the frame
             r.tool = true;
             r.toolAngle = -1.3;
             frames.push_back({30 + i, r, false});
@@ -186,7 +187,7 @@ std::unique_ptr<Canvas> CharacterSheets::sheet(Who who) {
             bool left = false;
             Pose d = dancePose(f, left);
             d.tool = true;
-            d.toolAngle = 0.2;
+            d.toolAngle = 2.7;
             frames.push_back({f, d, left});
         }
     }

@@ -417,20 +417,23 @@ void Figure::drawSide(cairo_t* cr, const Pose& pose) const {
          who_ == Who::Rowdy ? 9 : 5.5, costumeOf(who_).skinShade);
     sideTorso(cr, hx, hy, shoulder.x, shoulder.y, pose.lean);
     sideHead(cr, head.x, head.y, pose.lean * 0.5);
-    if (who_ == Who::Soldier) {
-        // The rifle lies in front of the far arm and behind the near one.
-        const double gx = hand[1].x, gy = hand[1].y - 1;
-        shape(cr,
-              polygon({{gx - 20, gy - 2},
-                       {gx + 18, gy - 3},
-                       {gx + 18, gy + 1},
-                       {gx - 2, gy + 2},
-                       {gx - 8, gy + 8},
-                       {gx - 20, gy + 6}}),
-              p::boot, p::outline, 0, 1.5);
-        limb(cr, {{gx + 14, gy - 2}, {gx + 23, gy - 2}}, 1.6, p::steelShade);
-    }
     arm(cr, root[1].x, root[1].y, elbow[1].x, elbow[1].y, hand[1].x, hand[1].y, false, pose);
+    if (who_ == Who::Soldier) {
+        // The rifle lies across the near arm, its grip in the near hand.
+        const double gx = hand[1].x, gy = hand[1].y + 1;
+        shape(cr,
+              polygon({{gx - 26, gy - 1},
+                       {gx + 8, gy - 3},
+                       {gx + 8, gy + 2},
+                       {gx - 4, gy + 3},
+                       {gx - 8, gy + 8},
+                       {gx - 13, gy + 8},
+                       {gx - 14, gy + 3},
+                       {gx - 26, gy + 6}}),
+              hex(0x4a3a2c), p::outline, 0, 1.5);
+        limb(cr, {{gx + 8, gy - 1}, {gx + 12, gy - 1}}, 1.6, p::steelShade);
+        shape(cr, ellipse(gx, gy - 1, b_.hand, b_.hand), p::skin, p::skinShade, 1.2, 1.2);
+    }
 }
 
 void Figure::frontHead(cairo_t* cr, double cx, double cy, bool back) const {
