@@ -73,7 +73,7 @@ TEST_F(MixerTest, ClampsAfterEachSoundSoTheSlotOrderMatters) {
             sounds.push_back(sound({v}));
             Morv::Mixer::play(sounds.back().get());
         }
-        EXPECT_NEAR(mix(1)[0], c.expected, 1e-4) << "first value " << c.order[0];
+        EXPECT_NEAR(mix(2)[0], c.expected, 1e-4) << "first value " << c.order[0];
         EXPECT_EQ(Morv::Mixer::busySoundSlots(), 0);
     }
 }
@@ -115,6 +115,16 @@ TEST_F(MixerTest, EightByteSoundFreesItsSlotWithItsLastSample) {
     EXPECT_EQ(Morv::Mixer::soundIn(0), s.get());
     mix(1);
     EXPECT_EQ(Morv::Mixer::soundIn(0), nullptr);
+}
+
+TEST_F(MixerTest, SoundClaimedInTheMiddleOfAFrameStartsWithTheNextFrame) {
+    const auto s = sound({1000, -1000});
+    mix(1);
+    Morv::Mixer::play(s.get());
+    const auto out = mix(3);
+    EXPECT_EQ(out[0], 0.0f);
+    EXPECT_FLOAT_EQ(out[1], 1000 / 32767.0f) << "left";
+    EXPECT_FLOAT_EQ(out[2], -1000 / 32767.0f) << "right";
 }
 
 TEST_F(MixerTest, ConversionTruncatesTowardZeroAndNeverWraps) {

@@ -2,6 +2,7 @@
 
 #include <alsa/asoundlib.h>
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +21,9 @@ std::atomic<bool> running{false};
 std::atomic<Audio::State> outputState{Audio::State::Idle};
 pthread_t thread;
 bool threadStarted = false;
+// Whoever claims this first reclaims the thread: shutdown by joining it, or the thread itself by
+// detaching when it stops on its own and nobody may ever join it.
+std::atomic<bool> reclaimed{false};
 
 // Touched only by the output thread (and by tests driving the mixer while no thread runs).
 float ring[Audio::ringFloats];
@@ -180,6 +184,7 @@ void Audio::init() {
     writePosition = 0;
     readPosition = 0;
     running.store(true, std::memory_order_release);
+    reclaimed.store(false);
     outputState.store(State::SettingUp, std::memory_order_release);
     if (pthread_create(&thread, nullptr, &Audio::run, nullptr) != 0) {
         std::fprintf(stderr, "cannot start the audio thread (%s)\n", std::strerror(errno));
@@ -195,7 +200,11 @@ void Audio::update() {}
 void Audio::shutdown() {
     running.store(false, std::memory_order_release);
     if (threadStarted) {
-        pthread_join(thread, nullptr);
+        if (!reclaimed.exchange(true)) {
+            pthread_join(thread, nullptr);
+        } else {
+            while (!hasStopped()) sched_yield();
+        }
         threadStarted = false;
     }
 }
@@ -249,6 +258,7 @@ void* Audio::run(void*) {
     // Published last: whoever sees Stopped may touch the slots this thread read.
     running.store(false, std::memory_order_release);
     outputState.store(State::Stopped, std::memory_order_release);
+    if (!reclaimed.exchange(true)) pthread_detach(pthread_self());
     return nullptr;
 }
 

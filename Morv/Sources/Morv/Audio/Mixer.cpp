@@ -21,6 +21,8 @@ struct SoundSlot {
 
 SoundSlot soundSlots[Mixer::slotCount];
 std::atomic<SoundStream*> streamSlots[Mixer::slotCount];
+// Output thread only: whether the next sample mixed is a right one.
+bool rightNext = false;
 
 // Released objects some slot may still read. Never destroyed: the output thread may outlive
 // static destruction at process exit.
@@ -58,6 +60,7 @@ void Mixer::boot() {
         slot.position = 0;
     }
     for (auto& slot : streamSlots) slot.store(nullptr);
+    rightNext = false;
     retiredSounds.clear();
     retiredStreams.clear();
 }
@@ -104,6 +107,9 @@ void Mixer::mix(int32_t samples) {
             if (!sound) continue;
             const auto size = static_cast<uint32_t>(sound->size());
             uint32_t position = slot.position;
+            // A sound claimed while a frame is half mixed starts with the next frame, so that its
+            // left samples go left.
+            if (position == 0 && rightNext) continue;
             // Fewer than two bytes left (a tiny or odd-sized sound): nothing more to read.
             if (position + 2 > size) {
                 slot.sound.store(nullptr, std::memory_order_release);
@@ -122,6 +128,7 @@ void Mixer::mix(int32_t samples) {
             }
         }
         Audio::write(clamp(s));
+        rightNext = !rightNext;
     }
 }
 
