@@ -167,7 +167,7 @@ std::unique_ptr<Canvas> CharacterSheets::sheet(Who who) {
         }
     }
     if (who == Who::Agent) {
-        Pose jump = armsAndLegs(View::Side, -0.9, 2.5, 0.3, 0.4, -0.35, 1.0, 0.25, 1.75);
+        Pose jump = armsAndLegs(View::Side, -1.0, 1.9, 0.3, 0.35, -0.3, 1.0, 0.2, 1.75);
         jump.lean = 0.08;
         frames.push_back({30, jump, false});
         frames.push_back({31, jump, true});

@@ -226,7 +226,7 @@ void groundTop(cairo_t* cr, int part) {
     // Grass verge on packed earth, the walkable line at the top edge.
     rect(cr, p::grassShade, 0, 0, T, 9);
     rect(cr, p::grass, 0, 0, T, 5);
-    for (double x = 3; x < T; x += 7) stroke(cr, p::grassShade, 1.5, {{x, 9}, {x + 2, 12}});
+    for (double x = 3; x < T; x += 8) stroke(cr, p::grassShade, 1.5, {{x, 9}, {x + 2, 12}});
     rect(cr, hex(0x8a9a4a), 0, 0, T, 1.5);
     if (part == 0) {
         rect(cr, p::earthShade, 0, 0, 4, T);
@@ -291,7 +291,8 @@ void fence(cairo_t* cr, int kind) {
     cairo_save(cr);
     cairo_rectangle(cr, 0, 6, T, T - 6);
     cairo_clip(cr);
-    for (double x = -T; x < 2 * T; x += 6) {
+    // The mesh repeats every 8 px, so neighbouring fence tiles continue it without a seam.
+    for (double x = -T; x < 2 * T; x += 8) {
         stroke(cr, wire, 1, {{x, 6}, {x + 26, T}}, 0.9);
         stroke(cr, wire, 1, {{x + 26, 6}, {x, T}}, 0.9);
     }
@@ -323,7 +324,10 @@ void lampHead(cairo_t* cr) {
     cairo_line_to(cr, 12, T);
     cairo_close_path(cr);
     cairo_fill(cr);
-    limb(cr, {{15.5, T}, {15.5, 8}, {20, 5}, {24, 6}}, 2.5, p::concreteDark);
+    // The upright matches the pole tile exactly so the two stack without a step.
+    limb(cr, {{15.5, 9}, {19, 5.5}, {24, 6}}, 2.5, p::concreteDark);
+    rect(cr, p::outline, 13, 7, 5, T - 7);
+    rect(cr, p::concreteShade, 14, 8, 3, T - 8);
     shape(cr, polygon({{17, 7}, {30, 7}, {28, 11}, {19, 11}}), p::concreteDark, p::outline, 0, 1);
     dot(cr, p::windowLit, 23.5, 12, 2.6);
 }
