@@ -1,1 +1,5 @@
 # bench: painter
+# Bunnymark: many moving images of one texture through the shader painter (needs DISPLAY).
+add_executable(painter_bench painter/Bunnymark.cpp)
+target_link_libraries(painter_bench PRIVATE quarn OpenGL::GL vanto_test_support)
+vanto_warnings(painter_bench)

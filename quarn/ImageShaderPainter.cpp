@@ -87,20 +87,27 @@ void ImageShaderPainter::drawImage2(const std::shared_ptr<Image>& image, double 
     }
     ++bufferIndex;
     lastTexture = std::move(texture);
+    lastImage = nullptr;
 }
 
 void ImageShaderPainter::drawImage(const std::shared_ptr<Image>& image, double x, double y) {
     if (!image) return;
-    backend::Image& backendImage = asBackendImage(*image);
-    std::shared_ptr<graphics::Texture> texture(image, &backendImage);
-    prepareQuad(texture);
-    double width = backendImage.get_width();
-    double height = backendImage.get_height();
-    setRectTexCoords(0, 0, width / backendImage.get_realWidth(),
-                     height / backendImage.get_realHeight());
-    setRectVertices(x, y, x + width, y + height);
+    if (!lastTexture || image.get() != lastImage) {
+        backend::Image& backendImage = asBackendImage(*image);
+        std::shared_ptr<graphics::Texture> texture(image, &backendImage);
+        prepareQuad(texture);
+        lastWidth = backendImage.get_width();
+        lastHeight = backendImage.get_height();
+        lastU = lastWidth / backendImage.get_realWidth();
+        lastV = lastHeight / backendImage.get_realHeight();
+        lastTexture = std::move(texture);
+        lastImage = image.get();
+    } else if (bufferIndex + 1 >= bufferSize) {
+        drawBuffer();
+    }
+    setRectTexCoords(0, 0, lastU, lastV);
+    setRectVertices(x, y, x + lastWidth, y + lastHeight);
     ++bufferIndex;
-    lastTexture = std::move(texture);
 }
 
 void ImageShaderPainter::drawBuffer() {

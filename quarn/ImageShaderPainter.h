@@ -59,6 +59,15 @@ public:
 private:
     // Flushes when the quad about to be added would not fit or uses another texture.
     void prepareQuad(const std::shared_ptr<graphics::Texture>& texture);
+
+    // The image behind lastTexture when drawImage set it, with its size and texture extent, so
+    // that a run of the same image skips the cast and the size queries. lastTexture shares
+    // ownership of that image, so the pointer cannot dangle while lastTexture is set.
+    const Image* lastImage = nullptr;
+    double lastWidth = 0;
+    double lastHeight = 0;
+    double lastU = 0;
+    double lastV = 0;
 };
 
 }  // namespace quarn

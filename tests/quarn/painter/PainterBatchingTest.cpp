@@ -179,6 +179,24 @@ TEST_F(PainterBatching, ImageQuadRunsBottomLeftTopLeftTopRightBottomRight) {
               (std::vector<int>{4, 5, 6, 4, 6, 7}));
 }
 
+TEST_F(PainterBatching, EveryImageQuadTakesItsOwnImagesSize) {
+    auto wide = std::make_shared<FakeImage>(100, 50);
+    auto& images = *painter->imagePainter;
+    images.drawImage(wide, 0, 0);
+    images.drawImage(wide, 0, 0);
+    images.drawImage2(wide, 0, 0, 10, 10, 0, 0, 10, 10, nullptr);
+    images.drawImage(wide, 0, 0);
+    images.drawImage(imageA, 0, 0);
+    images.end();
+    ASSERT_EQ(indexCounts(), (std::vector<int>{4 * 6, 6}));
+    // Top-right corner (vertex 2) of quads 1 and 3, then of the 26 x 37 image's quad.
+    EXPECT_EQ(vertex(device->draws[0], 1 * 4 + 2, 5, 5),
+              (std::vector<double>{100, 0, -5, 100.0 / 128, 0}));
+    EXPECT_EQ(vertex(device->draws[0], 3 * 4 + 2, 5, 5),
+              (std::vector<double>{100, 0, -5, 100.0 / 128, 0}));
+    EXPECT_EQ(vertex(device->draws[1], 2, 5, 5), (std::vector<double>{26, 0, -5, 26.0 / 32, 0}));
+}
+
 TEST_F(PainterBatching, SectionsAndRotationsPlaceTheQuad) {
     auto image = std::make_shared<FakeImage>(64, 64);
     auto& images = *painter->imagePainter;
