@@ -64,6 +64,16 @@ TEST(Executable, UnusableProjectFileIsNamedWithItsProblemAndExitsOne) {
     }
 }
 
+TEST(Executable, WithoutDisplaySaysSoAndExitsOne) {
+    support::TempDir dir;
+    dir.write("project.quarn", project("{\"name\":\"x\",\"width\":64,\"height\":64}"));
+    const auto result = support::runProcess(VANTO_EXECUTABLE, dir.path(), std::chrono::seconds(30),
+                                            {}, {"DISPLAY=:9876"});
+    EXPECT_EQ(result.out, "main: could not open display\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.signal, 0);
+}
+
 // The generated run directory with the game's size changed in project.quarn: every run that
 // opens a window uses a size no other test uses, to find its own window.
 struct Running {

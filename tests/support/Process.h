@@ -12,6 +12,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -45,8 +46,17 @@ public:
         std::vector<char*> argv;
         for (std::string& arg : argvStrings) argv.push_back(arg.data());
         argv.push_back(nullptr);
+        // Entries of env replace inherited ones of the same name.
+        auto named = [](std::string_view own, std::string_view other) {
+            const std::size_t name = own.find('=') + 1;
+            return other.size() >= name && other.substr(0, name) == own.substr(0, name);
+        };
         std::vector<char*> envp;
-        for (char** entry = environ; *entry != nullptr; ++entry) envp.push_back(*entry);
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            bool replaced = false;
+            for (const std::string& own : env) replaced = replaced || named(own, *entry);
+            if (!replaced) envp.push_back(*entry);
+        }
         for (std::string& entry : env) envp.push_back(entry.data());
         envp.push_back(nullptr);
         const std::string directory = dir.string();
@@ -122,8 +132,9 @@ private:
 // Runs executable in dir to its end (at most timeout).
 inline ProcessResult runProcess(const std::string& executable, const std::filesystem::path& dir,
                                 std::chrono::milliseconds timeout = std::chrono::seconds(30),
-                                std::vector<std::string> args = {}) {
-    Process process(executable, dir, std::move(args));
+                                std::vector<std::string> args = {},
+                                std::vector<std::string> env = {}) {
+    Process process(executable, dir, std::move(args), std::move(env));
     return process.wait(timeout);
 }
 
