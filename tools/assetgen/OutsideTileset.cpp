@@ -65,6 +65,15 @@ void stars(cairo_t* cr, int seed) {
     }
 }
 
+// Band `lower + 1` above band `lower`, meeting in thinning stripes instead of a hard edge.
+void skyStep(cairo_t* cr, int lower) {
+    fill(cr, kSky[lower + 1]);
+    rect(cr, kSky[lower], 0, 22, T, 10);
+    rect(cr, kSky[lower], 0, 17, T, 3);
+    rect(cr, kSky[lower], 0, 13, T, 2);
+    rect(cr, kSky[lower], 0, 10, T, 1);
+}
+
 void cloud(cairo_t* cr, int part, Rgb sky) {
     const Rgb c = {std::min(1.0, sky.r + 0.12), std::min(1.0, sky.g + 0.1),
                    std::min(1.0, sky.b + 0.1)};
@@ -898,6 +907,10 @@ void drawTile(cairo_t* cr, int n) {
             siding(cr, col % 6);
             return;  // 176-207
         case 13:
+            if (col < 4) {
+                skyStep(cr, col);
+                return;
+            }
             fill(cr, kSky[col % 5]);
             if (col >= 5) stars(cr, col);
             return;  // 208-223
