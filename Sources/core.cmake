@@ -1,0 +1,3 @@
+# vanto_game: core sources
+target_sources(vanto_game PRIVATE
+)

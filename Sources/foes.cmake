@@ -1,0 +1,3 @@
+# vanto_game: foes sources
+target_sources(vanto_game PRIVATE
+)

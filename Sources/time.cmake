@@ -1,0 +1,3 @@
+# vanto_game: time sources
+target_sources(vanto_game PRIVATE
+)
