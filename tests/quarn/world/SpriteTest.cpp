@@ -64,6 +64,13 @@ TEST(Animation, SetIndexIgnoresPositionsPastTheEndButStoresNegativeOnes) {
     }
 }
 
+TEST(Animation, ZeroDivisorHoldsItsFrameInsteadOfTrapping) {
+    auto a = std::make_shared<Animation>(std::make_shared<std::vector<int32_t>>(2, 7), 0);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(a->next());
+    EXPECT_EQ(a->getIndex(), 0);
+    EXPECT_EQ(a->count, 5);
+}
+
 TEST(Animation, TakingTheRunningFrameListGoesOnTakingAnotherRestarts) {
     auto walk = Animation::createRange(0, 3, 2);
     auto sameList = std::make_shared<Animation>(walk->indices, 7);

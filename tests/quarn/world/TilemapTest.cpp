@@ -243,6 +243,36 @@ TEST(Tilemap, NegativeTileNumbersDrawNothing) {
     EXPECT_EQ(win.draws.size(), 4u * 3u - 1u);
 }
 
+TEST(Tileset, WithoutASheetOrBeyondItsTilesDrawsNothingInsteadOfFailing) {
+    // A sheet the loader could not find (it reports that itself) cuts no tiles.
+    quarn::Tileset none(std::shared_ptr<quarn::Image>(), 32, 32);
+    EXPECT_EQ(none.getLength(), 0);
+    EXPECT_EQ(none.tile(0), nullptr);
+    auto painter = std::make_shared<DrawLog>();
+    none.render(painter, 0, 0, 0);
+
+    // A tile number past the list, and rows missing from a short column, draw nothing.
+    auto map = numberedMap(3, 3);
+    (*map->map)[0][0] = 500;
+    (*map->map)[2].resize(1);
+    map->render(painter, 0, 0, 96, 96);
+    EXPECT_EQ(painter->draws.size(), 9u - 1u - 2u);
+
+    // Without tiles given, every tile of the sheet is made, none of them solid.
+    quarn::Tileset cut(std::make_shared<world_test::SheetImage>(100, 70), 32, 32);
+    EXPECT_EQ(cut.xmax, 3);
+    EXPECT_EQ(cut.ymax, 2);
+    ASSERT_EQ(cut.getLength(), 6);
+    EXPECT_EQ(cut.tile(5)->imageIndex, 5);
+    EXPECT_FALSE(cut.tile(5)->collides);
+    EXPECT_EQ(cut.tile(6), nullptr);
+    cut.render(painter, 4, 10, 20);
+    EXPECT_DOUBLE_EQ(painter->draws.back().sx, 32);
+    EXPECT_DOUBLE_EQ(painter->draws.back().sy, 32);
+    EXPECT_DOUBLE_EQ(painter->draws.back().dx, 10);
+    EXPECT_DOUBLE_EQ(painter->draws.back().dy, 20);
+}
+
 TEST(Tilemap, RepeatingMapShowsTheTileOfThePositiveRemainder) {
     auto map = numberedMap(4, 2, true);
     auto sourceColumnAt = [](const Window& win, int x) {
