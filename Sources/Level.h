@@ -1,0 +1,56 @@
+// Base of the game's levels: lists of the level's notable objects, the timeline of scripted
+// events, the mission briefing pages, and the half-second checks for victory and defeat.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "quarn/Sprite.h"
+
+namespace quarn {
+class Painter;
+}
+
+class Timeline;
+
+class Level : public std::enable_shared_from_this<Level> {
+public:
+    using Sprites = std::vector<std::shared_ptr<quarn::Sprite>>;
+
+    std::shared_ptr<Timeline> timeline;
+    bool won;
+    Sprites doors;
+    Sprites cars;
+    Sprites computers;
+    Sprites gates;
+    Sprites gatters;
+    Sprites bosses;
+    Sprites timeTravelSprites;
+    Sprites destructibleSprites;
+    int32_t nextLevelNum;
+    double nextVictoryCheck;
+    bool _anyKey;
+    Sprites missionBriefingSprites;
+
+    Level();
+    virtual ~Level();
+
+    // The most recently constructed level that still exists, or nullptr.
+    static std::shared_ptr<Level> get_the();
+    static void resetStatics();
+
+    virtual bool victoryActions(double time);
+    virtual bool checkVictory();
+    virtual void renderMissionBriefing(const std::shared_ptr<quarn::Painter>& painter);
+    virtual bool updateMissionBriefing(double time);
+    // Reading consumes the release: the next read is false until another is reported.
+    virtual bool get_anyKey();
+    virtual bool set_anyKey(bool value);
+    virtual void update(double time);
+    virtual void setTimeline(const std::shared_ptr<Timeline>& timeline);
+    virtual void init();
+
+private:
+    static Level* the;
+};
