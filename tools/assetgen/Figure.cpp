@@ -228,11 +228,6 @@ void Figure::sideTorso(cairo_t* cr, double hx, double hy, double sx, double sy, 
                                    {-cd / 2 + 5, -T - 1},
                                    {-cd / 2, -T + 6}});
             shape(cr, vest, c.body, c.bodyShade, 3, 0);
-            setColor(cr, p::tanShade);
-            cairo_set_line_width(cr, 1.2);
-            cairo_move_to(cr, cd / 2 - 7, -T + 12);
-            cairo_curve_to(cr, cd / 2 - 4, -T + 14, cd / 2 - 2, -T + 12, cd / 2 - 1, -T + 11);
-            cairo_stroke(cr);
             shape(cr, roundedRect(-wd / 2 - 1, 0, wd + 2, 5, 1.5), p::boot, p::outline, 0, 1);
             break;
         }
