@@ -1,6 +1,6 @@
 #include "quarn/ColoredShaderPainter.h"
 
-#include "quarn/Loader.h"
+#include "quarn/ShaderPainter.h"
 #include "quarn/Sys.h"
 #include "quarn/graphics/Graphics.h"
 
@@ -168,9 +168,9 @@ void ColoredShaderPainter::initBuffers() {
 
 void ColoredShaderPainter::initShaders() {
     auto& g = *Sys::graphics;
-    auto& loader = *Loader::the;
-    auto fragmentShader = g.createFragmentShader(loader.getShader("painter-colored.frag"));
-    auto vertexShader = g.createVertexShader(loader.getShader("painter-colored.vert"));
+    auto fragmentShader =
+        g.createFragmentShader(ShaderPainter::shaderSource("painter-colored.frag"));
+    auto vertexShader = g.createVertexShader(ShaderPainter::shaderSource("painter-colored.vert"));
     shaderProgram = g.createProgram();
     shaderProgram->setFragmentShader(fragmentShader);
     shaderProgram->setVertexShader(vertexShader);

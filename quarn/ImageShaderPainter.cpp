@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "quarn/Image.h"
-#include "quarn/Loader.h"
 #include "quarn/Rotation.h"
+#include "quarn/ShaderPainter.h"
 #include "quarn/Sys.h"
 #include "quarn/backend/Image.h"
 #include "quarn/graphics/Graphics.h"
@@ -170,9 +170,8 @@ void ImageShaderPainter::initBuffers() {
 
 void ImageShaderPainter::initShaders() {
     auto& g = *Sys::graphics;
-    auto& loader = *Loader::the;
-    auto fragmentShader = g.createFragmentShader(loader.getShader("painter-image.frag"));
-    auto vertexShader = g.createVertexShader(loader.getShader("painter-image.vert"));
+    auto fragmentShader = g.createFragmentShader(ShaderPainter::shaderSource("painter-image.frag"));
+    auto vertexShader = g.createVertexShader(ShaderPainter::shaderSource("painter-image.vert"));
     shaderProgram = g.createProgram();
     shaderProgram->setFragmentShader(fragmentShader);
     shaderProgram->setVertexShader(vertexShader);

@@ -1,7 +1,11 @@
 #include "quarn/ShaderPainter.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "quarn/ColoredShaderPainter.h"
 #include "quarn/ImageShaderPainter.h"
+#include "quarn/Loader.h"
 #include "quarn/Sys.h"
 #include "quarn/TextShaderPainter.h"
 #include "quarn/graphics/Graphics.h"
@@ -36,6 +40,16 @@ void ShaderPainter::setScreenSize(int32_t w, int32_t h, double bx, double by) {
     imagePainter = std::make_shared<ImageShaderPainter>(projectionMatrix);
     coloredPainter = std::make_shared<ColoredShaderPainter>(projectionMatrix);
     textPainter = std::make_shared<TextShaderPainter>(projectionMatrix);
+}
+
+std::shared_ptr<Blob> ShaderPainter::shaderSource(const std::string& file) {
+    std::shared_ptr<Blob> source = Loader::the ? Loader::the->getShader(file) : nullptr;
+    if (!source) {
+        std::printf("Could not find shader %s\n", file.c_str());
+        std::fflush(stdout);
+        std::exit(1);
+    }
+    return source;
 }
 
 void ShaderPainter::begin() {

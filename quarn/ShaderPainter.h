@@ -10,6 +10,7 @@
 
 namespace quarn {
 
+class Blob;
 class ColoredShaderPainter;
 class ImageShaderPainter;
 class TextShaderPainter;
@@ -50,6 +51,10 @@ public:
     virtual std::vector<double> ortho(double left, double right, double bottom, double top,
                                       double zn, double zf);
     virtual void setScreenSize(int32_t width, int32_t height, double borderX, double borderY);
+
+    // The source of a painter shader from the loader. A shader missing from the project cannot
+    // be drawn with: the program ends with one line naming it.
+    static std::shared_ptr<Blob> shaderSource(const std::string& file);
 };
 
 }  // namespace quarn

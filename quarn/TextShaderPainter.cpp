@@ -3,7 +3,7 @@
 #include <typeinfo>
 
 #include "quarn/AlignedQuad.h"
-#include "quarn/Loader.h"
+#include "quarn/ShaderPainter.h"
 #include "quarn/Sys.h"
 #include "quarn/Tovask.h"
 #include "quarn/backend/Image.h"
@@ -144,9 +144,8 @@ void TextShaderPainter::initBuffers() {
 
 void TextShaderPainter::initShaders() {
     auto& g = *Sys::graphics;
-    auto& loader = *Loader::the;
-    auto fragmentShader = g.createFragmentShader(loader.getShader("painter-text.frag"));
-    auto vertexShader = g.createVertexShader(loader.getShader("painter-text.vert"));
+    auto fragmentShader = g.createFragmentShader(ShaderPainter::shaderSource("painter-text.frag"));
+    auto vertexShader = g.createVertexShader(ShaderPainter::shaderSource("painter-text.vert"));
     shaderProgram = g.createProgram();
     shaderProgram->setFragmentShader(fragmentShader);
     shaderProgram->setVertexShader(vertexShader);

@@ -1,6 +1,7 @@
 // Batching rules of the shader painter and its sub-painters, watched through a recording device:
 // which draw calls a sequence of painter calls makes, in which order, with how many indices.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <numbers>
@@ -27,13 +28,7 @@ protected:
         quarn::boot();
         device = std::make_shared<RecordingGraphics>();
         Sys::graphics = device;
-        Loader::the = std::make_shared<Loader>();
-        for (const char* name :
-             {"painter-image.vert", "painter-image.frag", "painter-colored.vert",
-              "painter-colored.frag", "painter-text.vert", "painter-text.frag"}) {
-            Loader::the->shaders[name] =
-                std::make_shared<Blob>(std::make_shared<Bytes>(Bytes{'/', '/'}));
-        }
+        installLoaderWithShaders();
         painter = std::make_shared<ShaderPainter>(640, 480);
     }
 
@@ -269,6 +264,16 @@ TEST_F(PainterBatching, DrawCharsDrawsTheCharactersOfItsRange) {
     recorder.drawChars("Vanto", 3, 10, 0, 0);
     recorder.drawChars("Vanto", 7, 2, 0, 0);
     EXPECT_EQ(recorder.strings, (std::vector<std::string>{"ant", "to", ""}));
+}
+
+TEST_F(PainterBatching, AShaderMissingFromTheProjectEndsTheProgramNamingIt) {
+    Loader::the->shaders.erase("painter-text.vert");
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            ShaderPainter(640, 480);
+        },
+        ::testing::ExitedWithCode(1), "Could not find shader painter-text.vert");
 }
 
 TEST_F(PainterBatching, VideoDrawsNothing) {

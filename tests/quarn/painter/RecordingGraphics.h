@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "quarn/Blob.h"
+#include "quarn/Loader.h"
 #include "quarn/backend/Image.h"
 #include "quarn/graphics/Graphics.h"
 
@@ -153,5 +154,16 @@ public:
     Texture* texture = nullptr;
     std::vector<double> matrix;
 };
+
+// A fresh loader holding stand-in sources for the six painter shaders (the recording device
+// never compiles them).
+inline void installLoaderWithShaders() {
+    Loader::the = std::make_shared<Loader>();
+    for (const char* name : {"painter-image.vert", "painter-image.frag", "painter-colored.vert",
+                             "painter-colored.frag", "painter-text.vert", "painter-text.frag"}) {
+        Loader::the->shaders[name] =
+            std::make_shared<Blob>(std::make_shared<Bytes>(Bytes{'/', '/'}));
+    }
+}
 
 }  // namespace painter_test

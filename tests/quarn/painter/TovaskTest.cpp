@@ -24,7 +24,7 @@ protected:
         quarn::boot();
         device = std::make_shared<RecordingGraphics>();
         Sys::graphics = device;
-        Loader::the = std::make_shared<Loader>();
+        installLoaderWithShaders();
         font.glyph(' ') = {0, 0, 0, 0, 0.0f, 0.0f, 9.25f};
         font.glyph('A') = {10, 20, 20, 34, 1.0f, -12.0f, 11.5f};
         font.glyph('B') = {30, 20, 40, 34, 0.5f, -12.0f, 10.75f};
