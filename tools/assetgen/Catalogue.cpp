@@ -9,14 +9,14 @@ namespace assetgen {
 
 namespace {
 
-ImageSpec pageSpec(const std::string& name) {
+ImageEntry pageEntry(const std::string& name) {
     return {name, [name] { return Pages::page(name); }};
 }
 
 }  // namespace
 
-const std::vector<ImageSpec>& Catalogue::images() {
-    static const std::vector<ImageSpec> all = {
+const std::vector<ImageEntry>& Catalogue::images() {
+    static const std::vector<ImageEntry> all = {
         {"agent", [] { return CharacterSheets::sheet(Who::Agent); }},
         {"professor", [] { return CharacterSheets::sheet(Who::Professor); }},
         {"rowdy", [] { return CharacterSheets::sheet(Who::Rowdy); }},
@@ -46,14 +46,14 @@ const std::vector<ImageSpec>& Catalogue::images() {
         {"congratulations", Pages::congratulations},
         {"vanto-logo", Pages::logo},
         {"level1briefing0", Pages::panel},
-        pageSpec("introtext1"),
-        pageSpec("introtext2"),
-        pageSpec("level1briefing1"),
-        pageSpec("level1briefing2"),
-        pageSpec("level1briefing3"),
-        pageSpec("level2briefing1"),
-        pageSpec("level2briefing2"),
-        pageSpec("level2briefing3"),
+        pageEntry("introtext1"),
+        pageEntry("introtext2"),
+        pageEntry("level1briefing1"),
+        pageEntry("level1briefing2"),
+        pageEntry("level1briefing3"),
+        pageEntry("level2briefing1"),
+        pageEntry("level2briefing2"),
+        pageEntry("level2briefing3"),
         {"outside", OutsideTileset::make},
     };
     return all;

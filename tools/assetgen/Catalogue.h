@@ -10,14 +10,14 @@
 
 namespace assetgen {
 
-struct ImageSpec {
+struct ImageEntry {
     std::string name;
     std::function<std::unique_ptr<Canvas>()> make;
 };
 
 class Catalogue {
 public:
-    static const std::vector<ImageSpec>& images();
+    static const std::vector<ImageEntry>& images();
 };
 
 }  // namespace assetgen

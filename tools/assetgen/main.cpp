@@ -39,9 +39,9 @@ int main(int argc, char** argv) {
             return 2;
         }
         int written = 0;
-        for (const auto& spec : Catalogue::images()) {
-            if (!only.empty() && spec.name != only) continue;
-            spec.make()->writePng(dir + "/" + spec.name + ".png");
+        for (const auto& entry : Catalogue::images()) {
+            if (!only.empty() && entry.name != only) continue;
+            entry.make()->writePng(dir + "/" + entry.name + ".png");
             ++written;
         }
         if (written == 0) {
