@@ -32,7 +32,7 @@ void run(const std::string& tool, std::vector<std::string> args) {
 double generate(const fs::path& out) {
     const fs::path assets = fs::path(VANTO_SOURCE_DIR) / "Assets";
     auto start = std::chrono::steady_clock::now();
-    if (std::string(VANTO_ASSETGEN).size() > 0) run(VANTO_ASSETGEN, {out.string()});
+    run(VANTO_ASSETGEN, {out.string()});
     run(VANTO_SOUNDGEN, {out.string()});
     run(VANTO_FONTBAKER, {VANTO_SANS_FONT, "34", (out / "arial34.tovask").string()});
     for (const char* level : {"level1", "level2"}) {
