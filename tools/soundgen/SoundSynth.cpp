@@ -156,7 +156,8 @@ std::vector<float> SoundSynth::machineshot() {
     std::size_t n = frames(0.22);
     std::vector<double> left(n), right(n);
     Noise noise(0x3ac4u);
-    LowPass filterL(2500), filterR(2200);
+    // Two poles each: a dark, heavy report rather than a hiss.
+    LowPass filterL(1800), filterR(1600), filterL2(1800), filterR2(1600);
     const double rounds[3] = {0.0, 0.065, 0.13};
     for (std::size_t i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / rate;
@@ -168,8 +169,8 @@ std::vector<float> SoundSynth::machineshot() {
             thump += std::sin(2 * pi * (70 + 60 * decay(dt, 0.01)) * dt) * decay(dt, 0.05);
         }
         double x = noise.next();
-        left[i] = 2.0 * filterL(x) * burst + 0.8 * thump;
-        right[i] = 2.0 * filterR(x) * burst + 0.8 * thump;
+        left[i] = 3.0 * filterL2(filterL(x)) * burst + 0.8 * thump;
+        right[i] = 3.0 * filterR2(filterR(x)) * burst + 0.8 * thump;
     }
     return finish(left, right, 0.75, 0.001, 0.01);
 }
