@@ -159,7 +159,7 @@ void Loader::initProject() {
     const json project = parseProject();
     if (!project.is_object()) projectError("the document is no object");
     auto gameIt = project.find("game");
-    if (gameIt == project.end() || !gameIt->is_object()) projectError("has no \"game\" object");
+    if (gameIt == project.end() || !gameIt->is_object()) projectError("no \"game\" object");
     const json& game = *gameIt;
     auto nameIt = game.find("name");
     name = nameIt != game.end() && nameIt->is_string() ? nameIt->get<std::string>() : "";
@@ -188,7 +188,7 @@ void Loader::initProject() {
             // A type without a loader here would never be counted down: the load would hang.
             if (!loadableType(asset->type)) {
                 projectError(where + " lists asset " + inQuotes(assetId.get<std::string>()) +
-                             " of type " + inQuotes(asset->type) + ", which cannot be loaded");
+                             " of type " + inQuotes(asset->type) + ", which cannot be loaded here");
             }
             room->assets.push_back(asset);
         }
@@ -214,7 +214,7 @@ void Loader::initProject() {
         std::set<const Room*> seen{room.get()};
         for (auto ancestor = room->parent; ancestor; ancestor = ancestor->parent) {
             if (!seen.insert(ancestor.get()).second) {
-                projectError("room " + inQuotes(room->id) + " has a parent cycle");
+                projectError("room " + inQuotes(room->id) + " is its own ancestor");
             }
         }
     }
@@ -222,7 +222,7 @@ void Loader::initProject() {
 
 void Loader::loadRoom(const std::string& roomName, Callback done) {
     auto room = lookup(rooms, roomName);
-    if (!room) projectError("has no room named " + inQuotes(roomName));
+    if (!room) projectError("no room is named " + inQuotes(roomName));
     loadRoomAssets(room);
     loadFiles(std::move(done), autoCleanupAssets);
 }
@@ -245,7 +245,7 @@ void Loader::loadShaders(Callback done) {
         const std::string shaderName = stringMember(shader, "name", "a shader");
         stringMember(shader, "file", "shader " + inQuotes(shaderName));
         if (!names.insert(shaderName).second)
-            projectError("shader " + inQuotes(shaderName) + " repeats");
+            projectError("shader " + inQuotes(shaderName) + " is listed twice");
     }
     auto remaining = std::make_shared<int32_t>(static_cast<int32_t>(it->size()));
     for (const json& shader : *it) {
@@ -323,7 +323,7 @@ void Loader::loadFiles(Callback done, bool autoCleanup) {
                 }
             } else {
                 projectError("asset " + inQuotes(assetName) + " has type " + inQuotes(asset->type) +
-                             ", which cannot be loaded");
+                             ", which cannot be loaded here");
             }
         }
     }

@@ -11,8 +11,9 @@
 
 namespace quarn::backend {
 
-std::shared_ptr<Font> Loader::loadFont(const std::string& fontName,
-                                       const std::shared_ptr<FontStyle>& style, int32_t size) {
+std::shared_ptr<quarn::Font> Loader::loadFont(const std::string& fontName,
+                                              const std::shared_ptr<quarn::FontStyle>& style,
+                                              int32_t size) {
     return std::make_shared<Tovask>(fontName, style, size);
 }
 
@@ -26,7 +27,8 @@ void Loader::loadSound(const std::string& file,
     done(Sound::create(file));
 }
 
-void Loader::loadBlob(const std::string& file, std::function<void(std::shared_ptr<Blob>)> done) {
+void Loader::loadBlob(const std::string& file,
+                      std::function<void(std::shared_ptr<quarn::Blob>)> done) {
     // A file that cannot be opened ends the program here with "Could not open <file>".
     Morv::FileReader reader(file);
     const std::unique_ptr<std::uint8_t[]> content(reader.readAll());

@@ -7,16 +7,17 @@ namespace quarn::backend {
 
 class Loader : public quarn::Loader {
 public:
-    std::shared_ptr<Font> loadFont(const std::string& name, const std::shared_ptr<FontStyle>& style,
-                                   int32_t size) override;
+    std::shared_ptr<quarn::Font> loadFont(const std::string& name,
+                                          const std::shared_ptr<quarn::FontStyle>& style,
+                                          int32_t size) override;
     void loadMusic(const std::string& file,
-                   std::function<void(std::shared_ptr<Music>)> done) override;
+                   std::function<void(std::shared_ptr<quarn::Music>)> done) override;
     void loadSound(const std::string& file,
-                   std::function<void(std::shared_ptr<Sound>)> done) override;
+                   std::function<void(std::shared_ptr<quarn::Sound>)> done) override;
     void loadBlob(const std::string& file,
-                  std::function<void(std::shared_ptr<Blob>)> done) override;
+                  std::function<void(std::shared_ptr<quarn::Blob>)> done) override;
     void loadImage(const std::string& file,
-                   std::function<void(std::shared_ptr<Image>)> done) override;
+                   std::function<void(std::shared_ptr<quarn::Image>)> done) override;
 };
 
 }  // namespace quarn::backend
