@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "InputLock.h"
 #include "Morv/Application.h"
 #include "Morv/Entry.h"
 #include "Morv/Window.h"
@@ -154,6 +155,7 @@ class StarterInput : public testing::Test {
 protected:
     void SetUp() override {
         window = Morv::Window::handle();
+        XRaiseWindow(input.display(), window);
         input.focus(window, 5, 5);
         delivered();
     }
@@ -178,6 +180,7 @@ protected:
         return before;
     }
 
+    support::InputLock lock;
     support::XInput input;
     ::Window window = 0;
 };
