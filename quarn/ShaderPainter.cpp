@@ -8,6 +8,7 @@
 #include "quarn/Loader.h"
 #include "quarn/Sys.h"
 #include "quarn/TextShaderPainter.h"
+#include "quarn/Tovask.h"
 #include "quarn/graphics/Graphics.h"
 #include "quarn/math/Vector2.h"
 
@@ -37,9 +38,12 @@ void ShaderPainter::setScreenSize(int32_t w, int32_t h, double bx, double by) {
     borderX = bx;
     borderY = by;
     projectionMatrix = ortho(-borderX, width + borderX, height + borderY, -borderY, 0.1, 1000);
+    std::shared_ptr<Tovask> font = textPainter ? textPainter->font : nullptr;
     imagePainter = std::make_shared<ImageShaderPainter>(projectionMatrix);
     coloredPainter = std::make_shared<ColoredShaderPainter>(projectionMatrix);
     textPainter = std::make_shared<TextShaderPainter>(projectionMatrix);
+    // The font is the game's choice, not part of the screen set-up: it outlives the change.
+    textPainter->font = font;
 }
 
 std::shared_ptr<Blob> ShaderPainter::shaderSource(const std::string& file) {

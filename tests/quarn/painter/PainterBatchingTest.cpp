@@ -135,6 +135,15 @@ TEST_F(PainterBatching, AFullColourBatchDrawsTheOtherPendingBatchBeforeItself) {
     EXPECT_EQ(device->draws[0].vertexBuffer, colored.rectVertexBuffer.get());
 }
 
+TEST_F(PainterBatching, ANewScreenSizeKeepsTheFont) {
+    painter->setFont(fontWithGlyph('A', 11.5));
+    painter->setScreenSize(320, 200, 8, 4);
+    painter->drawString("AA", 0, 0);
+    painter->end();
+    ASSERT_EQ(indexCounts(), (std::vector<int>{12, 4 * 6}));
+    EXPECT_EQ(device->draws[0].matrix, painter->ortho(-8, 328, 204, -4, 0.1, 1000));
+}
+
 TEST_F(PainterBatching, A150GlyphStringDrawsNinetyNineGlyphsThenTheRestAtEnd) {
     painter->setFont(fontWithGlyph('A', 11.5));
     painter->drawString(std::string(150, 'A'), 0, 0);
