@@ -57,7 +57,7 @@ TEST(LevelCompiler, RoundTripThroughTheGamesReader) {
         "ad\n"
         "cd\n"
         "eb\n"
-        "objects\n"
+        "objects   # a keyword may carry a comment\n"
         "soldier 40 80\n"
         "car 0 62   # inside: the map is 64 x 96 pixels\n";
     LevelData compiled = LevelSource::compile(source, "fixture.txt");

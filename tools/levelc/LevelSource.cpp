@@ -65,14 +65,14 @@ public:
             lineNo_ = static_cast<int>(i) + 1;
             const std::string& raw = lines_[i];
             std::string line = stripComment(raw);
-            if (section == Section::Map && !mapEnded && !raw.empty() && raw != "objects" &&
-                raw != "legend" && raw != "map") {
+            const bool keyword = line == "legend" || line == "map" || line == "objects";
+            if (section == Section::Map && !mapEnded && !raw.empty() && !keyword) {
                 mapRow(raw);
                 continue;
             }
             if (section == Section::Map && raw.empty()) mapEnded = true;
             if (line.empty()) continue;
-            if (line == "legend" || line == "map" || line == "objects") {
+            if (keyword) {
                 if (line == "legend") section = Section::Legend;
                 if (line == "map") {
                     if (!rows_.empty()) fail("a second map section");
