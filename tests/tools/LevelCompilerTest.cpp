@@ -105,6 +105,8 @@ TEST(LevelCompiler, RejectsBadSourcesWithFileLineAndProblem) {
         {"outside below", head + "objects\nagent 2 64\n", 8, "is outside the map"},
         {"negative position", head + "objects\nagent -2 4\n", 8, "is outside the map"},
         {"unknown object type", head + "objects\ntank 2 4\n", 8, "unknown object type 'tank'"},
+        {"object stuck in a solid tile", head + "objects\ngatter 40 30\n", 8,
+         "object gatter at (40, 30) overlaps the solid tile in column 1, row 1"},
         {"tile beyond the tileset", "legend\n. 352\nmap\n.\n", 2,
          "tile 352 is outside the tileset (0 to 351)"},
         {"malformed object line", head + "objects\nagent 2\n", 8, "expected '<type> <x> <y>'"},

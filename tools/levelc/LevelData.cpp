@@ -85,9 +85,11 @@ LevelData LevelData::decode(const std::vector<std::uint8_t>& bytes) {
 
 const std::vector<LevelObjectType>& levelObjectTypes() {
     static const std::vector<LevelObjectType> types = {
-        {"agent", 0},       {"professor", 1}, {"rowdy", 2}, {"mechanic", 3}, {"door", 4},
-        {"soldier", 5},     {"window", 6},    {"gate", 7},  {"gatter", 8},   {"computer", 9},
-        {"machinegun", 10}, {"boss", 11},     {"car", 12},
+        {"agent", 0, 42, 98},     {"professor", 1, 42, 98},   {"rowdy", 2, 52, 103},
+        {"mechanic", 3, 42, 98},  {"door", 4, 64, 128},       {"soldier", 5, 42, 98},
+        {"window", 6, 32, 160},   {"gate", 7, 32, 192},       {"gatter", 8, 64, 12},
+        {"computer", 9, 92, 120}, {"machinegun", 10, 84, 82}, {"boss", 11, 52, 70},
+        {"car", 12, 200, 82},
     };
     return types;
 }

@@ -36,6 +36,9 @@ struct LevelData {
 struct LevelObjectType {
     const char* name;
     std::int32_t code;
+    // The collision box the game gives the object at its position.
+    std::int32_t width;
+    std::int32_t height;
 };
 
 const std::vector<LevelObjectType>& levelObjectTypes();

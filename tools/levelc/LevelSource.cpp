@@ -1,5 +1,6 @@
 #include "LevelSource.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <map>
@@ -188,7 +189,34 @@ private:
             fail("object " + w[0] + " at (" + w[1] + ", " + w[2] + ") is outside the map (" +
                  std::to_string(widthPx) + " x " + std::to_string(heightPx) + " pixels)");
         }
+        solidUnder(w[0], *x, *y);
         objects_.push_back({code, *x, *y});
+    }
+
+    // An object whose box starts inside a solid tile is stuck there (objects without gravity
+    // never leave it). A box that only touches a tile's edge is fine.
+    void solidUnder(const std::string& name, int x, int y) {
+        const LevelObjectType* type = nullptr;
+        for (const LevelObjectType& t : levelObjectTypes()) {
+            if (name == t.name) type = &t;
+        }
+        const int size = LevelSource::tileSize;
+        int c1 = std::min((x + type->width - 1) / size, static_cast<int>(rows_.front().size()) - 1);
+        int r1 = std::min((y + type->height - 1) / size, static_cast<int>(rows_.size()) - 1);
+        for (int r = y / size; r <= r1; ++r) {
+            for (int c = x / size; c <= c1; ++c) {
+                if (solidTile(
+                        rowTiles_[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])) {
+                    fail("object " + name + " at (" + std::to_string(x) + ", " + std::to_string(y) +
+                         ") overlaps the solid tile in column " + std::to_string(c) + ", row " +
+                         std::to_string(r));
+                }
+            }
+        }
+    }
+
+    static bool solidTile(int t) {
+        return t == 64 || t == 65 || t == 66 || t == 128 || t == 320 || t == 341 || t == 342;
     }
 
     LevelData build() const {
