@@ -257,6 +257,14 @@ TEST_F(SchedulerTest, FrameTaskReturningFalseIsPurgedAndRemovedTasksStop) {
     EXPECT_EQ(Scheduler::frameTasks.size(), 1u);
 }
 
+TEST_F(SchedulerTest, SysTimestampStartsAtZeroAndCountsMicroseconds) {
+    quarn::boot();
+    EXPECT_EQ(quarn::Sys::getTimestamp(), 0);
+    Morv::Clock::advanceTestTime(1'000'000);
+    EXPECT_EQ(quarn::Sys::getTimestamp(), 1'000'000);
+    EXPECT_EQ(quarn::Sys::getFrequency(), 1'000'000);
+}
+
 TEST_F(SchedulerTest, ConversionsRoundAndTruncateToTicks) {
     EXPECT_EQ(Scheduler::timespanToTicks(1.0 / 60), 16667);
     EXPECT_EQ(Scheduler::timeToTimestamp(1.0 / 60), 16666);
