@@ -40,8 +40,8 @@ public:
     TimedSpriteInfo(double time, TimeTravelSprite& sprite);
     virtual ~TimedSpriteInfo() = default;
 
-    // Writes the snapshot back; afterwards the sprite shares this snapshot's animation, collider
-    // and rotation objects.
+    // Writes the snapshot back. The sprite gets its own copies of animation, collider and
+    // rotation (frame list and pivot still shared), so the snapshot stays as recorded.
     virtual void apply(TimeTravelSprite& sprite);
 
     // Readers of custom fields: a missing key reads as 0, 0.0 or false; a number stored under
