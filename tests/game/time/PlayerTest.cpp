@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <vector>
 
+#include "Blood.h"
 #include "GameFixture.h"
 #include "Player.h"
+#include "quarn/Scene.h"
 #include "quarn/Sound.h"
 
 namespace {
@@ -219,22 +222,38 @@ TEST_F(PlayerTest, SleepLaysTheCharacterDownAndUnsleepStandsItUpExactly) {
     EXPECT_EQ(player->collider->height, 98);
 }
 
-TEST_F(PlayerTest, DamageSoundsOnlyAboveOnePoint) {
+int bloodIn(const quarn::Scene& scene, double x, double y) {
+    int drops = 0;
+    for (const auto& sprite : scene.sprites) {
+        if (!std::dynamic_pointer_cast<Blood>(sprite)) continue;
+        ++drops;
+        EXPECT_EQ(sprite->x, x);
+        EXPECT_EQ(sprite->y, y);
+    }
+    return drops;
+}
+
+TEST_F(PlayerTest, DamageBleedsAndSoundsOnlyAboveOnePoint) {
     struct Case {
         int32_t from, to;
-        int plays;
+        int drops, plays;
         bool asleep;
     };
-    for (const Case& c : {Case{50, 49, 0, false}, Case{50, 40, 1, false}, Case{50, 50, 0, false},
-                          Case{2, 0, 1, true}, Case{1, 0, 0, true}, Case{50, -10, 1, true}}) {
-        auto player = makePlayer();
+    for (const Case& c :
+         {Case{50, 49, 1, 0, false}, Case{50, 40, 3, 1, false}, Case{50, 43, 3, 1, false},
+          Case{50, 50, 0, 0, false}, Case{2, 0, 1, 1, true}, Case{1, 0, 1, 0, true},
+          Case{50, -10, 18, 1, true}, Case{20, 60, 0, 0, false}}) {
+        auto scene = quarn::Scene::get_the();
+        scene->clear();
+        auto player = makePlayer(100, 200);
         auto sound = std::make_shared<CountingSound>();
         player->hitSound = sound;
         player->_health = c.from;
         player->set_health(c.to);
+        EXPECT_EQ(bloodIn(*scene, 120, 220), c.drops) << c.from << " to " << c.to;
         EXPECT_EQ(sound->plays, c.plays) << c.from << " to " << c.to;
         EXPECT_EQ(player->isSleeping(), c.asleep) << c.from << " to " << c.to;
-        EXPECT_EQ(player->get_health(), c.to);
+        EXPECT_EQ(player->get_health(), std::min(c.to, 50));
     }
 }
 
