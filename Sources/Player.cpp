@@ -24,8 +24,8 @@
 #define VANTO_HAS_ENEMY 1
 #endif
 
+std::vector<Player*>& Player::jumpmans = *new std::vector<Player*>();
 std::shared_ptr<Player> Player::currentPlayer;
-std::vector<Player*> Player::jumpmans;
 
 namespace {
 

@@ -54,8 +54,9 @@ public:
     std::shared_ptr<quarn::math::Vector2> crosshair;
 
     static std::shared_ptr<Player> currentPlayer;
-    // Slots are cleared by the character's destructor; read them through getPlayer.
-    static std::vector<Player*> jumpmans;
+    // Slots are cleared by the character's destructor; read them through getPlayer. Never
+    // destroyed, so a character outliving it at program exit still finds it.
+    static std::vector<Player*>& jumpmans;
 
     Player(double x, double y, const std::string& imageName, int32_t width, int32_t height,
            int32_t maxHealth = 50);
