@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "quarn/Sprite.h"
@@ -50,6 +51,13 @@ public:
     virtual void update(double time);
     virtual void setTimeline(const std::shared_ptr<Timeline>& timeline);
     virtual void init();
+
+    // A briefing page item: a sprite sized by the named image.
+    static std::shared_ptr<quarn::Sprite> pageSprite(const std::string& imageName);
+    // A new page of a playable level's briefing: the panel and the page text, centred across.
+    void showBriefingPage(const std::string& textImage);
+    // Moves the scene's camera x towards target by step pixels without passing it.
+    static void panCamera(int32_t target, int32_t step);
 
 private:
     static Level* the;

@@ -1,8 +1,10 @@
-// The game's entry class: run once every class is booted; builds the starter and the game object
-// and starts the game.
+// The game's entry class: gives the game's classes their start state, builds the starter and the
+// game object and starts the game. The executable and the simulation harness both run it.
 #pragma once
 
 class Main {
 public:
     static void main();
+    // Start values of every game class's class-wide state; main runs it first.
+    static void boot();
 };

@@ -138,6 +138,8 @@ private:
     std::vector<ScriptAction> scheduled;
     std::size_t nextScheduled = 0;
     Pixels pixels;
+    // Screenshot lines of the frame being stepped.
+    std::vector<ScriptAction> pendingShots;
 
     void runScheduled();
     void apply(const ScriptAction& action);

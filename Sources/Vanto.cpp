@@ -1,0 +1,726 @@
+#include "Vanto.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "DestructibleSprite.h"
+#include "Level.h"
+#include "Player.h"
+#include "TimeTravelSprite.h"
+#include "levels/Intro.h"
+#include "levels/Level1.h"
+#include "levels/Level2.h"
+#include "quarn/Blob.h"
+#include "quarn/Configuration.h"
+#include "quarn/FontStyle.h"
+#include "quarn/Image.h"
+#include "quarn/Loader.h"
+#include "quarn/LoadingScreen.h"
+#include "quarn/Painter.h"
+#include "quarn/Scene.h"
+#include "quarn/Scheduler.h"
+#include "quarn/Sprite.h"
+#include "quarn/Tile.h"
+#include "quarn/Trace.h"
+#include "quarn/math/Random.h"
+
+#if __has_include("Boss.h")
+#include "Boss.h"
+#endif
+#if __has_include("Car.h")
+#include "Car.h"
+#endif
+#if __has_include("Computer.h")
+#include "Computer.h"
+#endif
+#if __has_include("Door.h")
+#include "Door.h"
+#endif
+#if __has_include("Enemy.h")
+#include "Enemy.h"
+#endif
+#if __has_include("Gate.h")
+#include "Gate.h"
+#endif
+#if __has_include("Gatter.h")
+#include "Gatter.h"
+#endif
+#if __has_include("PlayerAgent.h")
+#include "PlayerAgent.h"
+#endif
+#if __has_include("PlayerBlondie.h")
+#include "PlayerBlondie.h"
+#endif
+#if __has_include("PlayerBullie.h")
+#include "PlayerBullie.h"
+#endif
+#if __has_include("PlayerProfessor.h")
+#include "PlayerProfessor.h"
+#endif
+#if __has_include("Window.h")
+#include "Window.h"
+#endif
+#if __has_include("projectiles/Machinegun.h")
+#include "projectiles/Machinegun.h"
+#endif
+
+Vanto* Vanto::instance = nullptr;
+
+namespace {
+
+constexpr int32_t tileCount = 352;
+// Larger maps than this are no level of this game but a damaged file; the bound keeps a bad
+// size from allocating without limit.
+constexpr int64_t maxTiles = 1 << 22;
+constexpr int64_t maxObjects = 1 << 16;
+
+int32_t truncated(double v) {
+    return static_cast<int32_t>(std::trunc(v));
+}
+
+std::shared_ptr<Player> current() {
+    return Player::current();
+}
+
+// One character's letter keys as the direction buttons they stand for.
+quarn::Button letterButton(const std::string& character) {
+    if (character == "a" || character == "A") return quarn::Button::LEFT;
+    if (character == "d" || character == "D") return quarn::Button::RIGHT;
+    if (character == "w" || character == "W") return quarn::Button::UP;
+    if (character == "s" || character == "S") return quarn::Button::DOWN;
+    return quarn::Button::NONE;
+}
+
+int32_t readS32BE(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    const std::uint32_t v = (std::uint32_t{bytes[at]} << 24) |
+                            (std::uint32_t{bytes[at + 1]} << 16) |
+                            (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+    return static_cast<int32_t>(v);
+}
+
+[[noreturn]] void brokenLevel(const std::string& name, const std::string& problem) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s\n", name.c_str(), problem.c_str());
+    std::fflush(stderr);
+    // No static destructors: the audio thread may still be mixing.
+    std::_Exit(1);
+}
+
+enum class Group { Hero, Enemy, Other };
+
+// The object of a level file's type code, with its scene group and the level list it joins;
+// sprite is null for a code without an object.
+struct LevelObject {
+    std::shared_ptr<quarn::Sprite> sprite;
+    Group group = Group::Other;
+    Level::Sprites Level::*list = nullptr;
+    // A known type whose class this build lacks; skipped with its own trace line.
+    bool unavailable = false;
+};
+
+[[maybe_unused]] LevelObject notBuilt(const std::string& type) {
+    QUARN_TRACE("This build has no " + type + "; skipped.");
+    LevelObject object;
+    object.unavailable = true;
+    return object;
+}
+
+LevelObject makeObject(int32_t type, double x, double y) {
+    switch (type) {
+        case 0:
+#if __has_include("PlayerAgent.h")
+            return {std::make_shared<PlayerAgent>(x, y), Group::Hero};
+#else
+            return notBuilt("PlayerAgent");
+#endif
+        case 1:
+#if __has_include("PlayerProfessor.h")
+            return {std::make_shared<PlayerProfessor>(x, y), Group::Hero};
+#else
+            return notBuilt("PlayerProfessor");
+#endif
+        case 2:
+#if __has_include("PlayerBullie.h")
+            return {std::make_shared<PlayerBullie>(x, y), Group::Hero};
+#else
+            return notBuilt("PlayerBullie");
+#endif
+        case 3:
+#if __has_include("PlayerBlondie.h")
+            return {std::make_shared<PlayerBlondie>(x, y), Group::Hero};
+#else
+            return notBuilt("PlayerBlondie");
+#endif
+        case 4:
+#if __has_include("Door.h")
+            return {std::make_shared<Door>(x, y), Group::Other, &Level::doors};
+#else
+            return notBuilt("Door");
+#endif
+        case 5:
+#if __has_include("Enemy.h")
+            return {std::make_shared<Enemy>(x, y), Group::Enemy};
+#else
+            return notBuilt("Enemy");
+#endif
+        case 6:
+#if __has_include("Window.h")
+            return {std::make_shared<Window>(x, y), Group::Other};
+#else
+            return notBuilt("Window");
+#endif
+        case 7:
+#if __has_include("Gate.h")
+            return {std::make_shared<Gate>(x, y), Group::Other, &Level::gates};
+#else
+            return notBuilt("Gate");
+#endif
+        case 8:
+#if __has_include("Gatter.h")
+            return {std::make_shared<Gatter>(x, y), Group::Other, &Level::gatters};
+#else
+            return notBuilt("Gatter");
+#endif
+        case 9:
+#if __has_include("Computer.h")
+            return {std::make_shared<Computer>(x, y), Group::Other, &Level::computers};
+#else
+            return notBuilt("Computer");
+#endif
+        case 10:
+#if __has_include("projectiles/Machinegun.h")
+            return {std::make_shared<projectiles::Machinegun>(x, y), Group::Enemy};
+#else
+            return notBuilt("projectiles::Machinegun");
+#endif
+        case 11:
+#if __has_include("Boss.h")
+            return {std::make_shared<Boss>(x, y), Group::Enemy, &Level::bosses};
+#else
+            return notBuilt("Boss");
+#endif
+        case 12:
+#if __has_include("Car.h")
+            return {std::make_shared<Car>(x, y), Group::Other, &Level::cars};
+#else
+            return notBuilt("Car");
+#endif
+        default:
+            return {};
+    }
+}
+
+}  // namespace
+
+void Vanto::resetStatics() {
+    instance = nullptr;
+}
+
+Vanto::Vanto()
+    : Game("Vanto"),
+      shiftPressed(false),
+      pauseAnimIndex(0),
+      currentGameTime(0),
+      currentTimeDiff(0),
+      lastTime(0),
+      mode(Mode::Loading),
+      mouseX(0),
+      mouseY(0) {
+    instance = this;
+}
+
+Vanto::~Vanto() {
+    if (instance == this) instance = nullptr;
+}
+
+std::shared_ptr<Vanto> Vanto::getInstance() {
+    if (instance == nullptr) return nullptr;
+    return std::static_pointer_cast<Vanto>(instance->shared_from_this());
+}
+
+bool Vanto::isCollidable(int32_t tile) {
+    switch (tile) {
+        case 64:
+        case 65:
+        case 66:
+        case 128:
+        case 320:
+        case 341:
+        case 342:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Vanto::init() {
+    quarn::Configuration::setScreen(std::make_shared<quarn::LoadingScreen>());
+    quarn::Loader::the->loadRoom("start", [this] { initStart(); });
+}
+
+void Vanto::initStart() {
+    quarn::math::Random::init(
+        static_cast<int32_t>(std::floor(1000 * quarn::Scheduler::time() + 0.5)));
+    auto logo = std::make_shared<quarn::Sprite>(quarn::Loader::the->getImage("vanto-logo"));
+    logo->x = width * 0.5 - 0.5 * logo->width;
+    logo->y = 0.5 * height - 0.5 * logo->height;
+    scene->clear();
+    scene->setBackgroundColor(quarn::Color::fromBytes(0, 0, 0));
+    scene->addHero(logo);
+    mode = Mode::StartScreen;
+    quarn::Configuration::setScreen(shared_from_this());
+}
+
+void Vanto::enterLevel(int32_t number) {
+    quarn::Configuration::setScreen(std::make_shared<quarn::LoadingScreen>());
+    std::string room;
+    switch (number) {
+        case 0:
+            level = std::make_shared<levels::Intro>();
+            room = "start";
+            break;
+        case 1:
+            level = std::make_shared<levels::Level1>();
+            room = "level1";
+            break;
+        case 2:
+            level = std::make_shared<levels::Level2>();
+            room = "level1";
+            break;
+        default:
+            return;
+    }
+    quarn::Loader::the->loadRoom(room, [this, number] { initLevel(number); });
+}
+
+std::string Vanto::checkLevelBlob(const std::vector<std::uint8_t>& bytes) {
+    const int64_t length = static_cast<int64_t>(bytes.size());
+    auto ends = [&](int64_t needed, const std::string& what) {
+        return "it ends after " + std::to_string(length) + " bytes, but " + what + " need " +
+               std::to_string(needed);
+    };
+    if (length < 8) return ends(8, "its width and height");
+    const int64_t w = readS32BE(bytes, 0);
+    const int64_t h = readS32BE(bytes, 4);
+    if (w < 1 || h < 1 || w * h > maxTiles) {
+        return "its size " + std::to_string(w) + " x " + std::to_string(h) + " is no level's";
+    }
+    const int64_t tilesEnd = 8 + 4 * w * h;
+    if (length < tilesEnd + 4) {
+        return ends(tilesEnd + 4, "its " + std::to_string(w) + " x " + std::to_string(h) +
+                                      " tiles and the object count");
+    }
+    const int64_t count = readS32BE(bytes, static_cast<std::size_t>(tilesEnd));
+    if (count < 0 || count > maxObjects) {
+        return "its object count " + std::to_string(count) + " is no level's";
+    }
+    const int64_t end = tilesEnd + 4 + 12 * count;
+    if (length < end) return ends(end, "its " + std::to_string(count) + " objects");
+    return "";
+}
+
+void Vanto::initLevel(int32_t number) {
+    level->init();
+    font = quarn::Loader::the->loadFont(
+        "arial", std::make_shared<quarn::FontStyle>(false, false, false), 34);
+    minis.clear();
+    for (const char* mini : {"agentmini", "professormini", "rowdymini", "mechanicmini"}) {
+        minis.push_back(quarn::Loader::the->getImage(mini));
+    }
+    tileColissions = std::make_shared<std::vector<std::shared_ptr<quarn::Tile>>>();
+    for (int32_t i = 0; i < tileCount; ++i) {
+        tileColissions->push_back(std::make_shared<quarn::Tile>(i, isCollidable(i)));
+    }
+    if (number == 0) {
+        scene->clear();
+        quarn::Configuration::setScreen(shared_from_this());
+        currentGameTime = 0;
+        lastTime = quarn::Scheduler::time();
+        mode = Mode::MissionBriefing;
+        return;
+    }
+    const std::string levelName = "level" + std::to_string(number);
+    auto blob = quarn::Loader::the->getBlob(levelName);
+    if (!blob || !blob->bytes) brokenLevel(levelName, "the level file is not loaded");
+    const std::string problem = checkLevelBlob(*blob->bytes);
+    if (!problem.empty()) brokenLevel(levelName, problem);
+    blob->reset();
+    const int32_t w = blob->readS32BE();
+    const int32_t h = blob->readS32BE();
+    originalmap.assign(static_cast<std::size_t>(w), std::vector<int32_t>());
+    for (auto& column : originalmap) {
+        column.reserve(static_cast<std::size_t>(h));
+        for (int32_t row = 0; row < h; ++row) column.push_back(blob->readS32BE());
+    }
+    map = std::make_shared<std::vector<std::vector<int32_t>>>(
+        originalmap.size(), std::vector<int32_t>(originalmap.front().size(), 0));
+    const int32_t count = blob->readS32BE();
+    std::vector<int32_t> objects;
+    objects.reserve(static_cast<std::size_t>(count) * 3);
+    for (int32_t i = 0; i < count * 3; ++i) objects.push_back(blob->readS32BE());
+    startGame(count, objects);
+}
+
+void Vanto::startGame(int32_t count, const std::vector<int32_t>& objects) {
+    scene->clear();
+    Player::init();
+    auto tm = std::make_shared<quarn::Tilemap>("outside", 32, 32, map, tileColissions, false);
+    scene->setColissionMap(tm);
+    scene->addBackgroundTilemap(tm, 1);
+    for (std::size_t column = 0; column < map->size(); ++column) {
+        for (std::size_t row = 0; row < (*map)[column].size(); ++row) {
+            (*map)[column][row] = originalmap[column][row];
+        }
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t type = objects[3 * i];
+        const double x = 2.0 * objects[3 * i + 1];
+        const double y = 2.0 * objects[3 * i + 2];
+        LevelObject object = makeObject(type, x, y);
+        if (object.unavailable) continue;
+        if (!object.sprite) {
+            QUARN_TRACE("That should never happen! We are therefor going to ignore it.");
+            continue;
+        }
+        if (object.list != nullptr) ((*level).*object.list).push_back(object.sprite);
+        switch (object.group) {
+            case Group::Hero:
+                scene->addHero(object.sprite);
+                break;
+            case Group::Enemy:
+                scene->addEnemy(object.sprite);
+                break;
+            case Group::Other:
+                scene->addOther(object.sprite);
+                break;
+        }
+        if (std::dynamic_pointer_cast<DestructibleSprite>(object.sprite)) {
+            level->timeTravelSprites.push_back(object.sprite);
+            level->destructibleSprites.push_back(object.sprite);
+        } else if (std::dynamic_pointer_cast<TimeTravelSprite>(object.sprite)) {
+            level->timeTravelSprites.push_back(object.sprite);
+        }
+    }
+    if (auto first = Player::getPlayer(0)) first->setCurrent();
+    quarn::Configuration::setScreen(shared_from_this());
+    currentGameTime = 0;
+    lastTime = quarn::Scheduler::time();
+    mode = Mode::MissionBriefing;
+    scene->set_camx(truncated(width * 0.5));
+}
+
+int32_t Vanto::currentCameraTarget() {
+    auto player = current();
+    return truncated(player->x) + truncated(0.5 * player->width);
+}
+
+void Vanto::update() {
+    const double t = quarn::Scheduler::time();
+    // The level may be replaced (victory) while it runs; keep it alive until it returns.
+    std::shared_ptr<Level> running = level;
+    switch (mode) {
+        case Mode::Game: {
+            currentTimeDiff = t - lastTime;
+            currentGameTime += currentTimeDiff;
+            if (auto player = current()) player->elapse(currentTimeDiff);
+            Game::update();
+            if (current()) scene->set_camx(currentCameraTarget());
+            running->update(currentGameTime);
+            break;
+        }
+        case Mode::MissionBriefing:
+            currentTimeDiff = t - lastTime;
+            currentGameTime += currentTimeDiff;
+            if (running->updateMissionBriefing(currentGameTime)) {
+                currentGameTime = 0;
+                mode = Mode::Pause;
+            }
+            break;
+        case Mode::Pause:
+            pauseAnimIndex += 1;
+            if (current()) Level::panCamera(currentCameraTarget(), 10);
+            break;
+        default:
+            Game::update();
+            break;
+    }
+    lastTime = t;
+}
+
+void Vanto::render(const std::shared_ptr<quarn::Painter>& painter) {
+    switch (mode) {
+        case Mode::Loading:
+        case Mode::StartScreen:
+            Game::render(painter);
+            break;
+        case Mode::MissionBriefing:
+            Game::render(painter);
+            if (level) level->renderMissionBriefing(painter);
+            break;
+        case Mode::GameOver:
+        case Mode::Congratulations: {
+            auto image = quarn::Loader::the->getImage(mode == Mode::GameOver ? "gameover"
+                                                                             : "congratulations");
+            if (image) {
+                painter->drawImage(image, width * 0.5 - image->get_width() * 0.5,
+                                   height * 0.5 - image->get_height() * 0.5);
+            }
+            break;
+        }
+        case Mode::Game:
+        case Mode::Pause: {
+            Game::render(painter);
+            painter->translate(0, 0);
+            drawPlayerInfo(painter, 0, 20, 700, quarn::Color::fromBytes(255, 0, 0, 255));
+            drawPlayerInfo(painter, 1, 80, 700, quarn::Color::fromBytes(0, 255, 0, 255));
+            drawPlayerInfo(painter, 2, 140, 700, quarn::Color::fromBytes(0, 0, 255, 255));
+            drawPlayerInfo(painter, 3, 200, 700, quarn::Color::fromBytes(255, 255, 0, 255));
+            if (mode == Mode::Pause) {
+                auto banner = quarn::Loader::the->getImage("pause");
+                if (banner) {
+                    const double w = banner->get_width();
+                    const double fh = banner->get_height() / 5.0;
+                    const int32_t f = (pauseAnimIndex / 12) % 5;
+                    painter->drawImage2(banner, 0, f * fh, w, fh, width * 0.5 - w * 0.5,
+                                        height * 0.25 - fh * 0.5, w, fh);
+                }
+            }
+            break;
+        }
+    }
+}
+
+void Vanto::drawPlayerInfo(const std::shared_ptr<quarn::Painter>& painter, int32_t index, int32_t x,
+                           int32_t y, const quarn::Color& color) {
+    auto player = Player::getPlayer(index);
+    if (!player) return;
+    const auto white = quarn::Color::fromBytes(255, 255, 255);
+    if (index == Player::getPlayerIndex()) {
+        painter->setColor(white);
+        painter->setFont(font);
+        painter->drawString("Left Mouse", 600, y - 25);
+        painter->drawString(player->leftButton(), 620, y + 25);
+        painter->drawString("Right Mouse", 800, y - 25);
+        painter->drawString(player->rightButton(), 820, y + 25);
+        painter->fillRect(x - 10, y - 25, 50, 10);
+        painter->fillRect(x - 10, y - 25, 10, 90);
+        painter->fillRect(x + 40, y - 25, 10, 90);
+        painter->fillRect(x - 10, y + 55, 50, 10);
+    }
+    painter->setColor(color);
+    if (index >= 0 && static_cast<std::size_t>(index) < minis.size() && minis[index]) {
+        painter->drawImage(minis[index], x, y - 20);
+    }
+    painter->setColor(quarn::Color::fromBytes(50, 50, 50));
+    painter->fillRect(x, y + 45, 40, 10);
+    const double hw = std::max(0.0, 40.0 * player->_health / player->maxHealth);
+    painter->setColor(quarn::Color::fromBytes(150, 0, 0));
+    painter->fillRect(x, y + 35, hw, 10);
+    painter->setColor(quarn::Color::ColorBlack);
+    painter->fillRect(x + hw, y + 35, 40 - hw, 10);
+    painter->setColor(quarn::Color::fromBytes(0, 255, 255));
+    painter->fillRect(x, y + 45, 4 * player->timeLeft(), 10);
+}
+
+void Vanto::keyDown(quarn::Key key, const std::string& character) {
+    if (key == quarn::Key::SHIFT) shiftPressed = true;
+    if (mode == Mode::MissionBriefing || key != quarn::Key::CHAR) return;
+    const quarn::Button button = letterButton(character);
+    if (button != quarn::Button::NONE) {
+        buttonDown(button);
+    } else if (character == " ") {
+        if (mode == Mode::Game) {
+            mode = Mode::Pause;
+            firePendingMouseAction();
+            if (auto player = current()) {
+                player->right = false;
+                player->left = false;
+                player->up = false;
+            }
+        } else if (mode == Mode::Pause) {
+            mode = Mode::Game;
+        }
+    }
+}
+
+void Vanto::keyUp(quarn::Key key, const std::string& character) {
+    if (key == quarn::Key::SHIFT) shiftPressed = false;
+    if (mode == Mode::MissionBriefing) {
+        level->set_anyKey(true);
+        return;
+    }
+    if (mode == Mode::StartScreen) {
+        enterLevel(0);
+        return;
+    }
+    if (key != quarn::Key::CHAR || character.size() != 1) return;
+    const quarn::Button button = letterButton(character);
+    if (button != quarn::Button::NONE) buttonUp(button);
+}
+
+void Vanto::buttonDown(quarn::Button button) {
+    auto player = current();
+    if (!player) return;
+    if (mode == Mode::Game) {
+        switch (button) {
+            case quarn::Button::UP:
+                player->setUp();
+                break;
+            case quarn::Button::RIGHT:
+                player->right = true;
+                break;
+            case quarn::Button::LEFT:
+                player->left = true;
+                break;
+            case quarn::Button::BUTTON_1:
+                player->prepareSpecialAbilityA(currentGameTime);
+                break;
+            case quarn::Button::BUTTON_2:
+                player->prepareSpecialAbilityB(currentGameTime);
+                break;
+            default:
+                break;
+        }
+    } else if (mode == Mode::Pause) {
+        if (button == quarn::Button::RIGHT) nextPlayer();
+        if (button == quarn::Button::LEFT) prevPlayer();
+    }
+}
+
+void Vanto::buttonUp(quarn::Button button) {
+    auto player = current();
+    if (mode != Mode::Game || !player) return;
+    switch (button) {
+        case quarn::Button::UP:
+            player->up = false;
+            break;
+        case quarn::Button::RIGHT:
+            player->right = false;
+            break;
+        case quarn::Button::LEFT:
+            player->left = false;
+            break;
+        case quarn::Button::BUTTON_1:
+            player->useSpecialAbilityA(currentGameTime);
+            break;
+        case quarn::Button::BUTTON_2:
+            player->useSpecialAbilityB(currentGameTime);
+            break;
+        default:
+            break;
+    }
+}
+
+void Vanto::mouseMove(int32_t x, int32_t y) {
+    mouseX = x + scene->screenOffsetX;
+    mouseY = y + scene->screenOffsetY;
+}
+
+void Vanto::pressMouse(int32_t x, int32_t y, bool abilityB) {
+    if (mode == Mode::MissionBriefing) return;
+    mouseX = x + scene->screenOffsetX;
+    mouseY = y + scene->screenOffsetY;
+    auto player = current();
+    if (mode != Mode::Game || mouseUpAction || !player) return;
+    if (abilityB) {
+        player->prepareSpecialAbilityB(currentGameTime);
+        mouseUpAction = [player](double time) { player->useSpecialAbilityB(time); };
+    } else {
+        player->prepareSpecialAbilityA(currentGameTime);
+        mouseUpAction = [player](double time) { player->useSpecialAbilityA(time); };
+    }
+}
+
+void Vanto::releaseMouse(int32_t x, int32_t y) {
+    if (mode == Mode::MissionBriefing) {
+        level->set_anyKey(true);
+        return;
+    }
+    mouseX = x + scene->screenOffsetX;
+    mouseY = y + scene->screenOffsetY;
+    if (mode == Mode::StartScreen) {
+        enterLevel(0);
+    } else if (mode == Mode::Game) {
+        firePendingMouseAction();
+    }
+}
+
+void Vanto::firePendingMouseAction() {
+    if (!mouseUpAction) return;
+    // Cleared before the call, so an ability that ends up here again finds nothing pending.
+    auto action = std::move(mouseUpAction);
+    mouseUpAction = nullptr;
+    action(currentGameTime);
+}
+
+void Vanto::mouseDown(int32_t x, int32_t y) {
+    pressMouse(x, y, shiftPressed);
+}
+
+void Vanto::rightMouseDown(int32_t x, int32_t y) {
+    pressMouse(x, y, true);
+}
+
+void Vanto::mouseUp(int32_t x, int32_t y) {
+    releaseMouse(x, y);
+}
+
+void Vanto::rightMouseUp(int32_t x, int32_t y) {
+    releaseMouse(x, y);
+}
+
+bool Vanto::nextPlayer() {
+    int32_t index = Player::getPlayerIndex();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        index = index + 1 > 3 ? 0 : index + 1;
+        auto player = Player::getPlayer(index);
+        if (player && !player->isSleeping() && !player->isTimeLeaping) {
+            player->setCurrent();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Vanto::prevPlayer() {
+    int32_t index = Player::getPlayerIndex();
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        index = index - 1 < 0 ? 3 : index - 1;
+        auto player = Player::getPlayer(index);
+        if (player && !player->isSleeping() && !player->isTimeLeaping) {
+            player->setCurrent();
+            return true;
+        }
+    }
+    return false;
+}
+
+void Vanto::pause() {
+    firePendingMouseAction();
+    if (nextPlayer() && !level->checkVictory()) mode = Mode::Pause;
+}
+
+void Vanto::victory() {
+    if (level->nextLevelNum < 0) {
+        showCongratulations();
+    } else {
+        enterLevel(level->nextLevelNum);
+    }
+}
+
+void Vanto::defeat() {
+    showGameOver();
+}
+
+void Vanto::showGameOver() {
+    scene->clear();
+    mode = Mode::GameOver;
+}
+
+void Vanto::showCongratulations() {
+    scene->clear();
+    mode = Mode::Congratulations;
+}

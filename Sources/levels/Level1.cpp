@@ -1,0 +1,72 @@
+#include "levels/Level1.h"
+
+#include <cmath>
+
+#if __has_include("Door.h") && __has_include("Enemy.h")
+#include "Door.h"
+#include "Enemy.h"
+#define LEVEL1_HAS_FOES 1
+#endif
+#include "Player.h"
+#include "Timeline.h"
+#include "Vanto.h"
+#include "quarn/Scene.h"
+
+namespace levels {
+
+Level1::Level1() : state(0) {
+    nextLevelNum = 2;
+    auto events = std::make_shared<Timeline>();
+    for (double time : {10.0, 12.0, 14.0, 16.0, 18.0, 20.0}) {
+        events->add(time, [this] { addSoldier(); });
+    }
+    setTimeline(events);
+}
+
+bool Level1::updateMissionBriefing(double) {
+    static const char* const pages[] = {"level1briefing1", "level1briefing2", "level1briefing3"};
+    if (get_anyKey()) {
+        state += 1;
+        if (state <= 3) showBriefingPage(pages[state - 1]);
+    }
+    if (state >= 4) return true;
+    if (state > 2 && !doors.empty()) {
+        panCamera(static_cast<int32_t>(std::trunc(doors.front()->x)), 5);
+    }
+    return false;
+}
+
+void Level1::addSoldier() {
+#ifdef LEVEL1_HAS_FOES
+    auto soldier = std::make_shared<Enemy>(20.0, 200.0);
+    soldier->update();
+    enemies.push_back(soldier);
+    quarn::Scene::get_the()->addEnemy(soldier);
+#endif
+}
+
+bool Level1::checkVictory() {
+#ifndef LEVEL1_HAS_FOES
+    return false;
+#else
+    if (doors.empty()) return false;
+    auto door = std::dynamic_pointer_cast<Door>(doors.front());
+    if (!door || door->_health <= 74) return false;
+    const double r = door->x + door->width;
+    for (int32_t i = 0; i < Player::getPlayerCount(); ++i) {
+        auto player = Player::getPlayer(i);
+        if (player && player->x < r) return false;
+    }
+    if (door->opened) {
+        door->set_opened(false);
+        return false;
+    }
+    for (const auto& sprite : enemies) {
+        auto soldier = std::dynamic_pointer_cast<Enemy>(sprite);
+        if (soldier && !soldier->isKilled() && soldier->x > r) return false;
+    }
+    return true;
+#endif
+}
+
+}  // namespace levels

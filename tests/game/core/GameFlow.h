@@ -1,0 +1,45 @@
+// Steps shared by the game-core tests: walking the real game from its start screen to the
+// screens under test with the harness.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "Harness.h"
+#include "Vanto.h"
+
+namespace coretest {
+
+inline bool reaches(support::Harness& h, Mode mode, int maxFrames = 600) {
+    return h.stepUntil([&] { return h.mode() == mode; }, maxFrames);
+}
+
+// From the start screen through both intro pages to level 1's first briefing page.
+inline void toLevel1Briefing(support::Harness& h) {
+    h.step(2);
+    ASSERT_EQ(h.mode(), Mode::StartScreen);
+    h.tap("space");
+    h.step(2);
+    h.tap("space");
+    h.step(2);
+    h.tap("space");
+    h.step(2);
+    ASSERT_EQ(h.mode(), Mode::MissionBriefing);
+}
+
+// On through level 1's three briefing pages to the pause before play.
+inline void toLevel1Pause(support::Harness& h) {
+    toLevel1Briefing(h);
+    for (int page = 0; page < 3; ++page) {
+        h.tap("space");
+        h.step(2);
+    }
+    ASSERT_EQ(h.mode(), Mode::Pause);
+}
+
+inline void toLevel1Play(support::Harness& h) {
+    toLevel1Pause(h);
+    h.tap("space");
+    ASSERT_EQ(h.mode(), Mode::Game);
+}
+
+}  // namespace coretest

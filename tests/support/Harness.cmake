@@ -1,0 +1,10 @@
+# vanto_harness: the simulation harness (Harness.h) for game tests, playthroughs and benchmarks.
+add_library(vanto_harness STATIC ${CMAKE_CURRENT_LIST_DIR}/Harness.cpp)
+target_include_directories(vanto_harness PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(vanto_harness SYSTEM PRIVATE ${STB_INCLUDE_DIR})
+target_compile_definitions(vanto_harness PUBLIC VANTO_RUN_DIR="${VANTO_RUN_DIR}")
+target_link_libraries(vanto_harness PUBLIC vanto_game OpenGL::GL)
+vanto_warnings(vanto_harness)
+if(TARGET vanto_rundir)
+  add_dependencies(vanto_harness vanto_rundir)
+endif()
