@@ -27,43 +27,43 @@
 #include "quarn/Trace.h"
 #include "quarn/math/Random.h"
 
-#if __has_include("Boss.h")
+#ifdef VANTO_HAS_Boss
 #include "Boss.h"
 #endif
-#if __has_include("Car.h")
+#ifdef VANTO_HAS_Car
 #include "Car.h"
 #endif
-#if __has_include("Computer.h")
+#ifdef VANTO_HAS_Computer
 #include "Computer.h"
 #endif
-#if __has_include("Door.h")
+#ifdef VANTO_HAS_Door
 #include "Door.h"
 #endif
-#if __has_include("Enemy.h")
+#ifdef VANTO_HAS_Enemy
 #include "Enemy.h"
 #endif
-#if __has_include("Gate.h")
+#ifdef VANTO_HAS_Gate
 #include "Gate.h"
 #endif
-#if __has_include("Gatter.h")
+#ifdef VANTO_HAS_Gatter
 #include "Gatter.h"
 #endif
-#if __has_include("PlayerAgent.h")
+#ifdef VANTO_HAS_PlayerAgent
 #include "PlayerAgent.h"
 #endif
-#if __has_include("PlayerBlondie.h")
+#ifdef VANTO_HAS_PlayerBlondie
 #include "PlayerBlondie.h"
 #endif
-#if __has_include("PlayerBullie.h")
+#ifdef VANTO_HAS_PlayerBullie
 #include "PlayerBullie.h"
 #endif
-#if __has_include("PlayerProfessor.h")
+#ifdef VANTO_HAS_PlayerProfessor
 #include "PlayerProfessor.h"
 #endif
-#if __has_include("Window.h")
+#ifdef VANTO_HAS_Window
 #include "Window.h"
 #endif
-#if __has_include("projectiles/Machinegun.h")
+#ifdef VANTO_HAS_Machinegun
 #include "projectiles/Machinegun.h"
 #endif
 
@@ -131,79 +131,79 @@ struct LevelObject {
 LevelObject makeObject(int32_t type, double x, double y) {
     switch (type) {
         case 0:
-#if __has_include("PlayerAgent.h")
+#ifdef VANTO_HAS_PlayerAgent
             return {std::make_shared<PlayerAgent>(x, y), Group::Hero};
 #else
             return notBuilt("PlayerAgent");
 #endif
         case 1:
-#if __has_include("PlayerProfessor.h")
+#ifdef VANTO_HAS_PlayerProfessor
             return {std::make_shared<PlayerProfessor>(x, y), Group::Hero};
 #else
             return notBuilt("PlayerProfessor");
 #endif
         case 2:
-#if __has_include("PlayerBullie.h")
+#ifdef VANTO_HAS_PlayerBullie
             return {std::make_shared<PlayerBullie>(x, y), Group::Hero};
 #else
             return notBuilt("PlayerBullie");
 #endif
         case 3:
-#if __has_include("PlayerBlondie.h")
+#ifdef VANTO_HAS_PlayerBlondie
             return {std::make_shared<PlayerBlondie>(x, y), Group::Hero};
 #else
             return notBuilt("PlayerBlondie");
 #endif
         case 4:
-#if __has_include("Door.h")
+#ifdef VANTO_HAS_Door
             return {std::make_shared<Door>(x, y), Group::Other, &Level::doors};
 #else
             return notBuilt("Door");
 #endif
         case 5:
-#if __has_include("Enemy.h")
+#ifdef VANTO_HAS_Enemy
             return {std::make_shared<Enemy>(x, y), Group::Enemy};
 #else
             return notBuilt("Enemy");
 #endif
         case 6:
-#if __has_include("Window.h")
+#ifdef VANTO_HAS_Window
             return {std::make_shared<Window>(x, y), Group::Other};
 #else
             return notBuilt("Window");
 #endif
         case 7:
-#if __has_include("Gate.h")
+#ifdef VANTO_HAS_Gate
             return {std::make_shared<Gate>(x, y), Group::Other, &Level::gates};
 #else
             return notBuilt("Gate");
 #endif
         case 8:
-#if __has_include("Gatter.h")
+#ifdef VANTO_HAS_Gatter
             return {std::make_shared<Gatter>(x, y), Group::Other, &Level::gatters};
 #else
             return notBuilt("Gatter");
 #endif
         case 9:
-#if __has_include("Computer.h")
+#ifdef VANTO_HAS_Computer
             return {std::make_shared<Computer>(x, y), Group::Other, &Level::computers};
 #else
             return notBuilt("Computer");
 #endif
         case 10:
-#if __has_include("projectiles/Machinegun.h")
+#ifdef VANTO_HAS_Machinegun
             return {std::make_shared<projectiles::Machinegun>(x, y), Group::Enemy};
 #else
             return notBuilt("projectiles::Machinegun");
 #endif
         case 11:
-#if __has_include("Boss.h")
+#ifdef VANTO_HAS_Boss
             return {std::make_shared<Boss>(x, y), Group::Enemy, &Level::bosses};
 #else
             return notBuilt("Boss");
 #endif
         case 12:
-#if __has_include("Car.h")
+#ifdef VANTO_HAS_Car
             return {std::make_shared<Car>(x, y), Group::Other, &Level::cars};
 #else
             return notBuilt("Car");

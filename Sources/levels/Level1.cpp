@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#if __has_include("Door.h") && __has_include("Enemy.h")
+#if defined(VANTO_HAS_Door) && defined(VANTO_HAS_Enemy)
 #include "Door.h"
 #include "Enemy.h"
 #define LEVEL1_HAS_FOES 1

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#if __has_include("Gate.h")
+#ifdef VANTO_HAS_Gate
 #include "Gate.h"
 #define LEVEL2_HAS_GATE 1
 #endif
