@@ -15,13 +15,10 @@
 #include "quarn/Scene.h"
 #include "quarn/Sound.h"
 
-#if __has_include("Blood.h")
+// Blood and Enemy are compiled together with the other soldier classes.
+#ifdef VANTO_HAS_Enemy
 #include "Blood.h"
-#define VANTO_HAS_BLOOD 1
-#endif
-#if __has_include("Enemy.h")
 #include "Enemy.h"
-#define VANTO_HAS_ENEMY 1
 #endif
 
 std::vector<Player*>& Player::jumpmans = *new std::vector<Player*>();
@@ -220,7 +217,7 @@ void Player::useSpecialAbilityA(double) {}
 void Player::prepareSpecialAbilityA(double) {}
 
 void Player::hitEnemy(const std::shared_ptr<Enemy>& enemy) {
-#ifdef VANTO_HAS_ENEMY
+#ifdef VANTO_HAS_Enemy
     if (!killed && enemy && !enemy->isKilled()) sleep();
 #else
     (void)enemy;
@@ -322,7 +319,7 @@ void Player::setCurrent() {
 void Player::spawnBlood(int32_t damage) {
     // ceil(0.3 * damage) in integers: 0.3 has no exact binary value.
     const int32_t drops = (3 * damage + 9) / 10;
-#ifdef VANTO_HAS_BLOOD
+#ifdef VANTO_HAS_Enemy
     auto scene = quarn::Scene::get_the();
     for (int32_t i = 0; i < drops; ++i) {
         scene->addProjectile(std::make_shared<Blood>(x + 20, y + 20));
