@@ -1,5 +1,14 @@
-# tests: game core
+# tests: game core (modes, clock, input, head-up display, level files and scripts through the
+# harness); the real executable with real X input.
 vanto_test(game_core_test
   SOURCES
+    core/HudTest.cpp
+    core/InputTest.cpp
+    core/LevelFileTest.cpp
+    core/LevelScriptTest.cpp
     core/ModesTest.cpp
   LIBS vanto_harness)
+vanto_test(game_core_e2e_test
+  SOURCES core/EndToEndTest.cpp
+  PROPERTIES RESOURCE_LOCK x_input)
+add_dependencies(game_core_e2e_test vanto vanto_rundir)
