@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "Process.h"
@@ -121,7 +122,9 @@ TEST(Executable, OpensItsWindowAtTheProjectSizeCentredNamedMainAndEndsOnEscape) 
     run.input.key(XK_Escape, false);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.out, "");
+    // Standard output carries only the images the start room decodes, one line each.
+    std::istringstream out(result.out);
+    for (std::string line; std::getline(out, line);) EXPECT_EQ(line.rfind("Image ", 0), 0u) << line;
     EXPECT_EQ(result.err, "");
 }
 
