@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "quarn/Scheduler.h"
 #include "quarn/Trace.h"
@@ -69,28 +70,33 @@ void HighscoreList::request(const std::string& path, const Params& params,
     }
 }
 
-// A reply that is not a JSON array of objects with a string "name" and an integer "score"
-// leaves the list as it was.
-void HighscoreList::receiveScores(const std::string& body) {
+std::vector<std::shared_ptr<Score>> HighscoreList::parseScores(const std::string& body) {
     nlohmann::json reply = nlohmann::json::parse(body, nullptr, false);
-    if (!reply.is_array()) {
-        QUARN_TRACE("highscores: reply is not a JSON array");
-        return;
-    }
+    if (!reply.is_array()) throw std::runtime_error("reply is not a JSON array");
     std::vector<std::shared_ptr<Score>> fetched;
     for (const auto& entry : reply) {
         if (fetched.size() == topCount) break;
         if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() ||
             !entry.contains("score") || !entry["score"].is_number_integer() ||
+            (entry["score"].is_number_unsigned() && entry["score"].get<uint64_t>() > INT32_MAX) ||
             entry["score"].get<int64_t>() < INT32_MIN ||
             entry["score"].get<int64_t>() > INT32_MAX) {
-            QUARN_TRACE("highscores: reply entry without a string \"name\" and integer \"score\"");
-            return;
+            throw std::runtime_error("reply entry without a string \"name\" and integer \"score\"");
         }
         fetched.push_back(std::make_shared<Score>(entry["name"].get<std::string>(),
                                                   entry["score"].get<int32_t>()));
     }
-    scores = std::move(fetched);
+    return fetched;
+}
+
+// A reply that is not a JSON array of objects with a string "name" and an integer "score"
+// leaves the list as it was.
+void HighscoreList::receiveScores(const std::string& body) {
+    try {
+        scores = parseScores(body);
+    } catch (const std::runtime_error& error) {
+        QUARN_TRACE(std::string("highscores: ") + error.what());
+    }
 }
 
 }  // namespace quarn

@@ -34,6 +34,11 @@ public:
     void poll();
     bool idle() const { return http.idle(); }
 
+    // The scores of a "/getscores" reply body, at most the top ten, in reply order; a reply
+    // that is not a JSON array of objects with a string "name" and an integer "score" throws
+    // std::runtime_error saying what is wrong.
+    static std::vector<std::shared_ptr<Score>> parseScores(const std::string& body);
+
 private:
     using Params = std::vector<std::pair<std::string, std::string>>;
     void request(const std::string& path, const Params& params,

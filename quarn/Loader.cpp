@@ -38,7 +38,7 @@ std::string inQuotes(const std::string& text) {
 std::string stringMember(const json& object, const char* key, const std::string& where) {
     auto it = object.find(key);
     if (it == object.end() || !it->is_string()) {
-        Loader::projectError(where + " has no string " + inQuotes(key));
+        throw Loader::ProjectError(where + " has no string " + inQuotes(key));
     }
     return it->get<std::string>();
 }
@@ -48,14 +48,14 @@ const json& arrayMember(const json& object, const char* key, const std::string& 
     auto it = object.find(key);
     if (it == object.end()) return empty;
     if (!it->is_array())
-        Loader::projectError(where + " has " + inQuotes(key) + " that is no array");
+        throw Loader::ProjectError(where + " has " + inQuotes(key) + " that is no array");
     return *it;
 }
 
 int32_t sizeMember(const json& game, const char* key) {
     auto it = game.find(key);
     if (it == game.end()) return 0;
-    if (!it->is_number()) Loader::projectError("game " + inQuotes(key) + " is no number");
+    if (!it->is_number()) throw Loader::ProjectError("game " + inQuotes(key) + " is no number");
     return static_cast<int32_t>(it->get<double>());
 }
 
@@ -157,9 +157,17 @@ json Loader::parseProject() {
 
 void Loader::initProject() {
     const json project = parseProject();
-    if (!project.is_object()) projectError("the document is no object");
+    try {
+        readProject(project);
+    } catch (const ProjectError& error) {
+        projectError(error.what());
+    }
+}
+
+void Loader::readProject(const json& project) {
+    if (!project.is_object()) throw ProjectError("the document is no object");
     auto gameIt = project.find("game");
-    if (gameIt == project.end() || !gameIt->is_object()) projectError("no \"game\" object");
+    if (gameIt == project.end() || !gameIt->is_object()) throw ProjectError("no \"game\" object");
     const json& game = *gameIt;
     auto nameIt = game.find("name");
     name = nameIt != game.end() && nameIt->is_string() ? nameIt->get<std::string>() : "";
@@ -180,15 +188,17 @@ void Loader::initProject() {
         const std::string where = "room " + inQuotes(id);
         auto room = std::make_shared<Room>(id);
         for (const json& assetId : arrayMember(element, "assets", where)) {
-            if (!assetId.is_string()) projectError(where + " lists an asset id that is no string");
+            if (!assetId.is_string())
+                throw ProjectError(where + " lists an asset id that is no string");
             auto asset = lookup(assets, assetId.get<std::string>());
             if (!asset)
-                projectError(where + " lists unknown asset " +
-                             inQuotes(assetId.get<std::string>()));
+                throw ProjectError(where + " lists unknown asset " +
+                                   inQuotes(assetId.get<std::string>()));
             // A type without a loader here would never be counted down: the load would hang.
             if (!loadableType(asset->type)) {
-                projectError(where + " lists asset " + inQuotes(assetId.get<std::string>()) +
-                             " of type " + inQuotes(asset->type) + ", which cannot be loaded here");
+                throw ProjectError(where + " lists asset " + inQuotes(assetId.get<std::string>()) +
+                                   " of type " + inQuotes(asset->type) +
+                                   ", which cannot be loaded here");
             }
             room->assets.push_back(asset);
         }
@@ -214,7 +224,7 @@ void Loader::initProject() {
         std::set<const Room*> seen{room.get()};
         for (auto ancestor = room->parent; ancestor; ancestor = ancestor->parent) {
             if (!seen.insert(ancestor.get()).second) {
-                projectError("room " + inQuotes(room->id) + " is its own ancestor");
+                throw ProjectError("room " + inQuotes(room->id) + " is its own ancestor");
             }
         }
     }
@@ -239,13 +249,10 @@ void Loader::loadShaders(Callback done) {
         done();
         return;
     }
-    // A repeated name is never counted down, so start-up would never finish.
-    std::set<std::string> names;
-    for (const json& shader : *it) {
-        const std::string shaderName = stringMember(shader, "name", "a shader");
-        stringMember(shader, "file", "shader " + inQuotes(shaderName));
-        if (!names.insert(shaderName).second)
-            projectError("shader " + inQuotes(shaderName) + " is listed twice");
+    try {
+        checkShaders(project);
+    } catch (const ProjectError& error) {
+        projectError(error.what());
     }
     auto remaining = std::make_shared<int32_t>(static_cast<int32_t>(it->size()));
     for (const json& shader : *it) {
@@ -256,6 +263,20 @@ void Loader::loadShaders(Callback done) {
                      shaders[shaderName] = std::move(blob);
                      if (--*remaining == 0) done();
                  });
+    }
+}
+
+void Loader::checkShaders(const json& project) {
+    auto it = project.find("shaders");
+    // Without a list there is nothing to load, as in loadShaders.
+    if (it == project.end() || !it->is_array()) return;
+    // A repeated name is never counted down, so start-up would never finish.
+    std::set<std::string> names;
+    for (const json& shader : *it) {
+        const std::string shaderName = stringMember(shader, "name", "a shader");
+        stringMember(shader, "file", "shader " + inQuotes(shaderName));
+        if (!names.insert(shaderName).second)
+            throw ProjectError("shader " + inQuotes(shaderName) + " is listed twice");
     }
 }
 

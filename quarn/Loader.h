@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,16 @@ public:
     // A project file that would make a load hang or read an undefined entry ends the program with
     // one line naming the file and the culprit (exit status 1).
     [[noreturn]] static void projectError(const std::string& culprit);
+
+    // The culprit of a project document that cannot be loaded; initProject and loadShaders end
+    // the program with it, readers of documents that are not the running game's can catch it.
+    struct ProjectError : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    // What initProject does with the parsed document; throws ProjectError.
+    void readProject(const nlohmann::json& project);
+    // loadShaders' checks of the "shaders" list; throws ProjectError.
+    static void checkShaders(const nlohmann::json& project);
 
     static void resetStatics();
 

@@ -45,12 +45,36 @@ Tovask::Tovask(const std::string& name, const std::shared_ptr<FontStyle>& style,
     load(blob, file);
 }
 
-void Tovask::load(const std::shared_ptr<Blob>& blob, const std::string& file) {
-    int64_t length = blob->length();
+std::string Tovask::problem(const std::vector<std::uint8_t>* bytes, const std::string& file) {
+    const int64_t length = bytes != nullptr ? static_cast<int64_t>(bytes->size()) : 0;
     if (length < atlasOffset) {
-        fail("Font " + file + " is truncated: " + std::to_string(length) +
-             " bytes, its header and glyph table need " + std::to_string(atlasOffset));
+        return "Font " + file + " is truncated: " + std::to_string(length) +
+               " bytes, its header and glyph table need " + std::to_string(atlasOffset);
     }
+    auto little = [bytes](int32_t at) {
+        std::uint32_t v = 0;
+        for (int32_t i = 3; i >= 0; --i) v = v << 8 | (*bytes)[static_cast<size_t>(at + i)];
+        return static_cast<int32_t>(v);
+    };
+    const int32_t w = little(atlasOffset - 8);
+    const int32_t h = little(atlasOffset - 4);
+    if (w <= 0 || h <= 0) {
+        return "Font " + file + " has an empty atlas of " + std::to_string(w) + " x " +
+               std::to_string(h) + " pixels";
+    }
+    const int64_t atlasBytes = static_cast<int64_t>(w) * h;
+    if (length - atlasOffset < atlasBytes) {
+        return "Font " + file + " is truncated: " + std::to_string(length) + " bytes, its " +
+               std::to_string(w) + " x " + std::to_string(h) + " atlas needs " +
+               std::to_string(atlasOffset + atlasBytes);
+    }
+    return "";
+}
+
+void Tovask::load(const std::shared_ptr<Blob>& blob, const std::string& file) {
+    const std::shared_ptr<Bytes> bytes = blob->toBytes();
+    const std::string broken = problem(bytes.get(), file);
+    if (!broken.empty()) fail(broken);
     blob->reset();
     blob->readS32LE();
     baseline = blob->readS32LE();
@@ -68,20 +92,11 @@ void Tovask::load(const std::shared_ptr<Blob>& blob, const std::string& file) {
     }
     width = blob->readS32LE();
     height = blob->readS32LE();
-    if (width <= 0 || height <= 0) {
-        fail("Font " + file + " has an empty atlas of " + std::to_string(width) + " x " +
-             std::to_string(height) + " pixels");
-    }
-    int64_t atlasBytes = static_cast<int64_t>(width) * height;
-    if (length - atlasOffset < atlasBytes) {
-        fail("Font " + file + " is truncated: " + std::to_string(length) + " bytes, its " +
-             std::to_string(width) + " x " + std::to_string(height) + " atlas needs " +
-             std::to_string(atlasOffset + atlasBytes));
-    }
+    const int64_t atlasBytes = static_cast<int64_t>(width) * height;
 
     texture = Sys::graphics->createTexture(width, height, graphics::TextureFormat::L8);
     std::shared_ptr<std::vector<std::uint8_t>> pixels = texture->lock();
-    const std::uint8_t* source = blob->toBytes()->data() + atlasOffset;
+    const std::uint8_t* source = bytes->data() + atlasOffset;
     // Rows are stored back to back in both, so the atlas is one copy.
     std::memcpy(pixels->data(), source, static_cast<size_t>(atlasBytes));
     texture->unlock();

@@ -64,6 +64,9 @@ public:
 
     // The blob name a font of that name and size is read from.
     static std::string blobName(const std::string& name, int32_t size);
+    // Why bytes cannot be read as the font file named file, or empty when they can: the line
+    // a broken font ends the program with.
+    static std::string problem(const std::vector<std::uint8_t>* bytes, const std::string& file);
 
 private:
     void load(const std::shared_ptr<Blob>& blob, const std::string& blobName);

@@ -27,12 +27,27 @@ TEST(SoundTest, PathWithoutWavSuffixGivesAnEmptySound) {
     EXPECT_EQ(sound.size(), 0);
 }
 
-TEST(SoundTest, HeaderClaimingMoreThanTheFileHoldsGivesWhatTheFileHolds) {
+TEST(SoundTest, HeaderClaimingMoreThanTheFileHoldsIsRejectedByName) {
     support::TempDir dir;
-    support::writeWav(dir / "cut.wav", {10, 20, 30}, 2, 44100, 1000000);
-    Morv::Sound sound((dir / "cut.wav").string());
-    ASSERT_EQ(sound.size(), 6);
-    EXPECT_EQ(sound.data()[4], 30);
+    const auto file = dir / "cut.wav";
+    support::writeWav(file, {10, 20, 30}, 2, 44100, 1000000);
+    try {
+        Morv::Sound sound(file.string());
+        FAIL() << "accepted a file cut short";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(
+            std::string(e.what()),
+            file.string() + ": its header promises 1000000 bytes of samples, the file holds 6");
+    }
+}
+
+TEST(SoundTest, DataAfterTheSamplesIsNotPlayed) {
+    support::TempDir dir;
+    const auto file = dir / "tail.wav";
+    support::writeWav(file, {10, 20, 30, 40}, 2, 44100, 4);
+    Morv::Sound sound(file.string());
+    ASSERT_EQ(sound.size(), 4);
+    EXPECT_EQ(sound.data()[2], 20);
 }
 
 TEST(SoundTest, FileShorterThanItsHeaderIsRejectedByName) {

@@ -194,3 +194,37 @@ TEST_F(HighscoreListTest, AFrameTaskDeliversTheReplyAndEndsItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// Replies that are no list of scores are refused whole; a score beyond 32 bits is no score,
+// not a wrapped-around one.
+TEST(HighscoreReply, OnlyAnArrayOfNamedWholeScoresIsTaken) {
+    struct Case {
+        const char* body;
+        int taken;  // -1: refused
+    };
+    const Case cases[] = {
+        {R"([{"name":"ann","score":70},{"name":"bo","score":-30}])", 2},
+        {R"([])", 0},
+        {R"({"name":"ann","score":70})", -1},
+        {R"([{"name":"ann","score":70},{"name":"bo"}])", -1},
+        {R"([{"name":"ann","score":7.5}])", -1},
+        {R"([{"name":1,"score":7}])", -1},
+        {R"([{"name":"ann","score":2147483648}])", -1},
+        {R"([{"name":"ann","score":18446744073709551615}])", -1},
+        {R"([{"name":"ann","score":-2147483649}])", -1},
+        {R"([{"name":"ann","score":-2147483648}])", 1},
+        {"[{\"name\":\"ann\",\"score\":7}", -1},
+    };
+    for (const Case& c : cases) {
+        int taken = -1;
+        try {
+            taken = static_cast<int>(quarn::HighscoreList::parseScores(c.body).size());
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(taken, c.taken) << c.body;
+    }
+}
+
+}  // namespace

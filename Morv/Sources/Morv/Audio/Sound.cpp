@@ -1,6 +1,7 @@
 #include "Morv/Audio/Sound.h"
 
 #include <stdexcept>
+#include <string>
 
 #include "Morv/IO/FileReader.h"
 
@@ -26,10 +27,15 @@ Sound::Sound(const std::string& path) {
     channels_ = static_cast<int32_t>(little(header + 22, 2));
     sampleRate_ = static_cast<int32_t>(little(header + 24, 4));
     bitsPerSample_ = static_cast<int32_t>(little(header + 34, 2));
-    // A header may promise more than a truncated file holds; only what is there is read.
+    // A header that promises more samples than the file holds marks a cut-off file: playing
+    // what is there would end the sound early without a word, so the file is refused.
     const uint32_t claimed = little(header + 40, 4);
     const auto present = static_cast<uint32_t>(reader.size() - headerSize);
-    const uint32_t wanted = claimed < present ? claimed : present;
+    if (claimed > present) {
+        throw std::runtime_error(path + ": its header promises " + std::to_string(claimed) +
+                                 " bytes of samples, the file holds " + std::to_string(present));
+    }
+    const uint32_t wanted = claimed;
     data_ = std::make_unique<uint8_t[]>(wanted);
     int32_t got = 0;
     while (got < static_cast<int32_t>(wanted)) {
