@@ -90,7 +90,12 @@ void Enemy::update() {
         setAnimation(lookRight ? standRight : standLeft);
     }
     TimeTravelSprite::update();
-    if (killed) return;
+    if (killed) {
+        // A leap back to before the death brings back the recorded walking speed, and nothing
+        // would ever stop it again: the dead stand where they are.
+        speedx = 0;
+        return;
+    }
     if (watchCounter != 0) {
         watchCounter = (watchCounter + 1) % watchPeriod;
         return;

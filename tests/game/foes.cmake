@@ -1,1 +1,5 @@
-# tests: game foes
+# tests: game foes (soldiers, blood and the level objects in the running game, through the harness)
+vanto_test(game_foes_test
+  SOURCES
+    foes/SoldierTest.cpp
+  LIBS vanto_harness)
