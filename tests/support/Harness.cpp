@@ -220,6 +220,10 @@ Harness::Harness(const std::filesystem::path& runDir) {
     }
     Morv::Keyboard::boot();
     Morv::Mouse::boot();
+    // The screen update is due on a grid that starts with the scheduler, and the scheduler time
+    // at a frame's end wobbles by a tick around the frame's real time. Frames that end on that
+    // grid would see no update now and two the next; half a frame off it, each frame sees one.
+    Morv::Clock::advanceTestTime(frameMicros / 2);
 }
 
 Harness::~Harness() {

@@ -59,7 +59,7 @@ struct ActorState {
 // A scheduled input or harness action: what the script format's lines turn into.
 struct ScriptAction {
     std::int64_t frame = 0;
-    std::string verb;  // key-down, key-up, tap, move, down, up, screenshot, check-mode
+    std::string verb;  // key-down, key-up, move, mouse-down, mouse-up, screenshot, expect-mode, end
     std::string key;   // key name or mouse button ("left", "right") or file or mode name
     int x = 0, y = 0;
     int line = 0;  // line in the script, for error messages
@@ -113,7 +113,7 @@ public:
     // Where screenshot lines of scripts write their files (relative names); defaults to the
     // working directory the test started in.
     std::filesystem::path screenshotDir;
-    // Failures of check-mode lines, in order ("line 12: expected Game, was Pause").
+    // Failures of expect-mode lines, in order ("line 12 (frame 600): expected Game, was Pause").
     std::vector<std::string> checkFailures;
 
     // State of the running game.

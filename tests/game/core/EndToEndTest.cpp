@@ -8,8 +8,11 @@
 #include <X11/keysym.h>
 
 #include <chrono>
+#include <cstdint>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "Process.h"
@@ -62,6 +65,14 @@ private:
     XImage* image = nullptr;
 };
 
+// Width of a PNG from its header (big-endian, 16 bytes in), or -1.
+int pngWidth(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[20] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return -1;
+    return (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19];
+}
+
 bool waitFor(const std::function<bool()>& done, std::chrono::seconds timeout) {
     const auto until = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < until) {
@@ -79,6 +90,9 @@ TEST(EndToEnd, TheLogoCentredOnBlackThenAKeyReleaseShowsTheFirstIntroPage) {
     Display* dpy = input.display();
 
     // The start screen: one round logo in the middle of a black window.
+    const int logoWidth = pngWidth(std::string(VANTO_RUN_DIR) + "/vanto-logo.png");
+    ASSERT_GT(logoWidth, 100);
+    int startLeft = -1;
     bool centred = waitFor(
         [&] {
             Shot shot(dpy, window);
@@ -93,6 +107,7 @@ TEST(EndToEnd, TheLogoCentredOnBlackThenAKeyReleaseShowsTheFirstIntroPage) {
         Shot shot(dpy, window);
         ASSERT_TRUE(shot.valid());
         const auto [left, right] = shot.span(gameHeight / 2);
+        startLeft = left;
         EXPECT_TRUE(centred) << "logo row from " << left << " to " << right;
         for (auto [x, y] : {std::pair{2, 2},
                             {gameWidth - 3, 2},
@@ -105,20 +120,22 @@ TEST(EndToEnd, TheLogoCentredOnBlackThenAKeyReleaseShowsTheFirstIntroPage) {
     }
 
     // A key release: the intro's first page puts the logo at x = 50 and a panel to its right.
+    // The round logo's middle row starts a little inside its picture, the same on both screens.
+    const int introLeft = startLeft + 50 - (gameWidth / 2 - logoWidth / 2);
     input.focus(window, 5, 5);
     input.tap(XK_space);
     const bool intro = waitFor(
         [&] {
             Shot shot(dpy, window);
             if (!shot.valid()) return false;
-            const int left = shot.span(gameHeight / 2).first;
-            return left >= 50 && left <= 53;
+            return shot.span(gameHeight / 2).first == introLeft;
         },
         std::chrono::seconds(20));
     Shot shot(dpy, window);
     ASSERT_TRUE(shot.valid());
     const auto [left, right] = shot.span(gameHeight / 2);
-    EXPECT_TRUE(intro) << "row " << gameHeight / 2 << " from " << left << " to " << right;
+    EXPECT_TRUE(intro) << "row " << gameHeight / 2 << " from " << left << " to " << right
+                       << ", expected from " << introLeft;
     EXPECT_GT(right, gameWidth / 2 + 100) << "the panel right of the logo";
     EXPECT_TRUE(shot.black(20, gameHeight / 2));
     EXPECT_TRUE(game.running());

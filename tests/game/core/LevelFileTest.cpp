@@ -109,12 +109,15 @@ TEST(LevelFile, EachTypeCodeJoinsItsSceneGroupAndLevelList) {
         Level::Sprites Level::*list;
         bool timeTravel;
         bool destructible;
+        // The characters stand a little higher than their record: each lifts its frame by its
+        // own offset so that its feet meet the floor.
+        double yOffset = 0;
     };
     const std::vector<Case> cases = {
-        {0, "PlayerAgent", "hero", nullptr, true, true},
-        {1, "PlayerProfessor", "hero", nullptr, true, true},
-        {2, "PlayerBullie", "hero", nullptr, true, true},
-        {3, "PlayerBlondie", "hero", nullptr, true, true},
+        {0, "PlayerAgent", "hero", nullptr, true, true, -2},
+        {1, "PlayerProfessor", "hero", nullptr, true, true, -8},
+        {2, "PlayerBullie", "hero", nullptr, true, true, -8},
+        {3, "PlayerBlondie", "hero", nullptr, true, true, -8},
         {4, "Door", "other", &Level::doors, true, true},
         {5, "Enemy", "enemy", nullptr, true, true},
         {6, "Window", "other", nullptr, false, false},
@@ -141,7 +144,7 @@ TEST(LevelFile, EachTypeCodeJoinsItsSceneGroupAndLevelList) {
         auto sprite = scene->sprites.front();
         EXPECT_EQ(h.actors().front().type, c.type);
         EXPECT_EQ(sprite->x, 400) << c.type;
-        EXPECT_EQ(sprite->y, 200) << c.type;
+        EXPECT_EQ(sprite->y, 200 + c.yOffset) << c.type;
         const std::string group = scene->countHeroes() == 1    ? "hero"
                                   : scene->countEnemies() == 1 ? "enemy"
                                   : scene->countOthers() == 1  ? "other"

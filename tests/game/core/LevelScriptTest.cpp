@@ -214,7 +214,9 @@ TEST_F(Level1Victory, InPlayTheWonLevelEntersLevelTwo) {
 class Level2Play : public testing::Test {
 protected:
     void SetUp() override {
-        h.step(2);
+        // The scheduler's smoothed time settles over the first frames; from then on each frame
+        // runs one update and the briefing takes one page a release.
+        h.step(10);
         h.game()->enterLevel(2);
         level = std::dynamic_pointer_cast<levels::Level2>(h.game()->level);
         ASSERT_TRUE(level);
@@ -256,13 +258,14 @@ TEST_F(Level2Play, TheCameraMovesToTheComputerDuringTheLastTwoPages) {
 }
 
 TEST_F(Level2Play, VictoryNeedsTheCarDrivingRightAndTheGateOpen) {
+    // The gate counts as open once less than half of it is still down.
     car->speedx = 0;
-    gate->opened = true;
+    gate->gateHeight = 95;
     EXPECT_FALSE(level->checkVictory());
     car->speedx = 2;
-    gate->opened = false;
+    gate->gateHeight = 96;
     EXPECT_FALSE(level->checkVictory());
-    gate->opened = true;
+    gate->gateHeight = 95;
     car->x = 1234.7;
     EXPECT_TRUE(level->checkVictory());
     EXPECT_EQ(quarn::Scene::get_the()->camx, 1234);
