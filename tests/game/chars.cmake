@@ -1,1 +1,6 @@
-# tests: game chars
+# tests: game chars (the four characters, their weapons and the projectiles in the real game,
+# through the harness)
+vanto_test(game_chars_test
+  SOURCES
+    chars/AgentTest.cpp
+  LIBS vanto_harness)
