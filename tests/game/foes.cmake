@@ -1,5 +1,6 @@
 # tests: game foes (soldiers, blood and the level objects in the running game, through the harness)
 vanto_test(game_foes_test
   SOURCES
+    foes/LevelObjectTest.cpp
     foes/SoldierTest.cpp
   LIBS vanto_harness)
