@@ -55,7 +55,11 @@ int main() {
     support::TempDir dir;
     std::vector<std::unique_ptr<Morv::Sound>> sounds;
     for (int i = 0; i < 16; ++i) {
-        const auto file = dir / ("s" + std::to_string(i) + ".wav");
+        // Appended rather than concatenated: g++ 12 at -O3 warns falsely on "s" + std::string.
+        std::string name = "s";
+        name += std::to_string(i);
+        name += ".wav";
+        const auto file = dir / name;
         support::writeWav(file, support::sine(44100 * 2, 0.05, 200.0 + 50.0 * i));
         sounds.push_back(std::make_unique<Morv::Sound>(file.string()));
     }

@@ -1,16 +1,14 @@
 // Bunnymark: N bouncing copies of one small image drawn through the shader painter each frame
 // in a real window. Prints, per N, the median main-thread CPU time of a frame up to the swap,
-// the frame rate including the swap, and the draw calls a frame makes.
+// the wall time of a frame including the swap, and the draw calls a frame makes. The SDL2 peer
+// (bench/peers) draws the same workload; scripts/bench runs both.
 #include <GL/gl.h>
-#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "Morv/Application.h"
 #include "Morv/Graphics/Graphics.h"
 #include "Morv/Window.h"
+#include "common/Bunnies.h"
 #include "quarn/Blob.h"
 #include "quarn/Boot.h"
 #include "quarn/Loader.h"
@@ -29,9 +28,6 @@
 namespace {
 
 using namespace quarn;
-
-constexpr int screenWidth = 800;
-constexpr int screenHeight = 600;
 
 // Forwards everything to the real device and counts the draw calls.
 class CountingGraphics : public graphics::Graphics {
@@ -115,116 +111,60 @@ std::shared_ptr<Blob> fileBlob(const std::string& path) {
                                                           std::istreambuf_iterator<char>()));
 }
 
-// A 26 x 37 rabbit: white body and ears, pink inner ears, on a transparent background.
 std::shared_ptr<backend::Image> makeBunny() {
-    const int w = 26, h = 37;
-    auto image = backend::Image::create(w, h, graphics::TextureFormat::RGBA32);
+    auto image = backend::Image::create(bunnies::imageWidth, bunnies::imageHeight,
+                                        graphics::TextureFormat::RGBA32);
+    auto pixels = bunnies::imagePixels();
     auto bytes = image->lock();
-    auto inEllipse = [](double x, double y, double cx, double cy, double rx, double ry) {
-        double dx = (x - cx) / rx, dy = (y - cy) / ry;
-        return dx * dx + dy * dy <= 1;
-    };
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            double px = x + 0.5, py = y + 0.5;
-            bool ear = inEllipse(px, py, 8, 8, 3.5, 8) || inEllipse(px, py, 18, 8, 3.5, 8);
-            bool inner = inEllipse(px, py, 8, 8, 1.5, 6) || inEllipse(px, py, 18, 8, 1.5, 6);
-            bool body = inEllipse(px, py, 13, 26, 11, 10.5);
-            bool eye = inEllipse(px, py, 9, 23, 1.3, 1.3) || inEllipse(px, py, 17, 23, 1.3, 1.3);
-            uint8_t* p = bytes->data() + (y * w + x) * 4;
-            uint8_t r = 0, g = 0, b = 0, a = 0;
-            if (ear || body) r = g = b = 245, a = 255;
-            if (inner && !body) r = 250, g = 170, b = 190;
-            if (eye) r = g = b = 20;
-            p[0] = r, p[1] = g, p[2] = b, p[3] = a;
-        }
-    }
+    std::copy(pixels.begin(), pixels.end(), bytes->data());
     image->unlock();
     return image;
 }
 
-struct Bunny {
-    double x, y, speedX, speedY;
-};
-
-double threadCpuMs() {
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 struct Result {
     double cpuMs;
-    double drawLoopMs;
-    double fps;
+    double wallMs;
+    double processMs;
     double drawsPerFrame;
 };
 
 Result run(ShaderPainter& painter, CountingGraphics& device,
            const std::shared_ptr<backend::Image>& bunny, int count, int frames) {
-    std::mt19937 random(42);
-    std::uniform_real_distribution<double> unit(0, 1);
-    std::vector<Bunny> bunnies(static_cast<size_t>(count));
-    for (Bunny& b : bunnies) b = {0, 0, unit(random) * 10, unit(random) * 10 - 5};
-    const double gravity = 0.75;
-    const double maxX = screenWidth - 26, maxY = screenHeight - 37;
+    bunnies::Flock flock(count);
     std::shared_ptr<Image> image = bunny;
-
     const int warmUp = 5;
     std::vector<double> cpu;
-    std::vector<double> drawLoop;
-    long draws = 0;
-    auto start = std::chrono::steady_clock::now();
+    double start = bunnies::wallMs();
+    double processStart = bunnies::processCpuMs();
     for (int frame = 0; frame < warmUp + frames; ++frame) {
         if (frame == warmUp) {
-            start = std::chrono::steady_clock::now();
+            start = bunnies::wallMs();
+            processStart = bunnies::processCpuMs();
             device.draws = 0;
         }
-        double t0 = threadCpuMs();
-        for (Bunny& b : bunnies) {
-            b.x += b.speedX;
-            b.y += b.speedY;
-            b.speedY += gravity;
-            if (b.x > maxX) b.speedX *= -1, b.x = maxX;
-            if (b.x < 0) b.speedX *= -1, b.x = 0;
-            if (b.y > maxY) {
-                b.speedY *= -0.85;
-                b.y = maxY;
-                if (unit(random) > 0.5) b.speedY -= unit(random) * 6;
-            }
-            if (b.y < 0) b.speedY = 0, b.y = 0;
-        }
+        double t0 = bunnies::threadCpuMs();
+        flock.step();
         painter.begin();
-        double loopStart = threadCpuMs();
-        for (const Bunny& b : bunnies) painter.drawImage(image, b.x, b.y);
-        double loopEnd = threadCpuMs();
+        for (const bunnies::Bunny& b : flock.bunnies) painter.drawImage(image, b.x, b.y);
         painter.end();
-        double t1 = threadCpuMs();
-        if (frame >= warmUp) {
-            cpu.push_back(t1 - t0);
-            drawLoop.push_back(loopEnd - loopStart);
-        }
+        double t1 = bunnies::threadCpuMs();
+        if (frame >= warmUp) cpu.push_back(t1 - t0);
         Morv::Graphics::checkErrors();
         Morv::Window::swapBuffers();
         Morv::Window::pumpEvents();
     }
-    double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    draws = device.draws;
-    return {median(cpu), median(drawLoop), frames / seconds, static_cast<double>(draws) / frames};
+    double wall = bunnies::wallMs() - start;
+    double process = bunnies::processCpuMs() - processStart;
+    return {bunnies::median(cpu), wall / frames, process / frames,
+            static_cast<double>(device.draws) / frames};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    bunnies::Options options = bunnies::parse(argc, argv);
     quarn::boot();
-    Morv::Application application(screenWidth, screenHeight);
+    Morv::Application application(bunnies::screenWidth, bunnies::screenHeight);
     Sys::init();
     auto device = std::make_shared<CountingGraphics>(Sys::graphics);
     Sys::graphics = device;
@@ -234,27 +174,17 @@ int main(int argc, char** argv) {
         Loader::the->shaders[name] =
             fileBlob(std::string(VANTO_SOURCE_DIR) + "/Assets/shaders/" + name);
     }
-    ShaderPainter painter(screenWidth, screenHeight);
+    ShaderPainter painter(bunnies::screenWidth, bunnies::screenHeight);
     auto bunny = makeBunny();
 
-    std::vector<int> counts = {1000, 10000, 50000};
-    if (argc > 1) {
-        counts.clear();
-        for (int i = 1; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
-    }
-    std::printf("bunnymark: %dx%d window, 26x37 image, renderer %s, %u hardware threads\n",
-                screenWidth, screenHeight, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+    std::printf("bunnymark quarn: %dx%d window, %dx%d image, renderer %s, %u hardware threads\n",
+                bunnies::screenWidth, bunnies::screenHeight, bunnies::imageWidth,
+                bunnies::imageHeight, reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
                 std::thread::hardware_concurrency());
-    // "drawImage loop" is the part of the frame's CPU time spent in the drawImage calls,
-    // including the batches they flush.
-    std::printf("%8s %14s %16s %10s %18s\n", "N", "CPU ms/frame", "drawImage loop", "fps",
-                "draw calls/frame");
-    for (int count : counts) {
-        int frames = count >= 50000 ? 40 : 100;
-        Result r = run(painter, *device, bunny, count, frames);
-        std::printf("%8d %14.2f %16.2f %10.1f %18.1f\n", count, r.cpuMs, r.drawLoopMs, r.fps,
-                    r.drawsPerFrame);
-        std::fflush(stdout);
+    bunnies::printHeader();
+    for (int count : options.counts) {
+        Result r = run(painter, *device, bunny, count, bunnies::framesFor(count, options.frames));
+        bunnies::printRow(count, r.cpuMs, r.wallMs, r.processMs, r.drawsPerFrame);
     }
     return 0;
 }
