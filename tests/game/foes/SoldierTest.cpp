@@ -13,6 +13,7 @@
 #include "Enemy.h"
 #include "Field.h"
 #include "Player.h"
+#include "PlayerBlondie.h"
 #include "projectiles/PistolProjectile.h"
 #include "quarn/Rectangle.h"
 #include "quarn/Rotation.h"
@@ -189,6 +190,7 @@ TEST_F(Soldiers, AShotFlies7AnUpdateAndTakes25) {
     runUpdates(10);
     ASSERT_TRUE(h.stepUntil([&] { return p->get_health() != 50; }, 60));
     EXPECT_EQ(p->get_health(), 25);
+    EXPECT_EQ(count<Blood>(), 8) << "the character bleeds: a third of 25, rounded up";
     EXPECT_EQ(count<PistolProjectile>(), 0) << "the shot ends in the character";
 }
 
@@ -381,6 +383,49 @@ TEST_F(Soldiers, ASoldierSentBackToBeforeItsDeathStandsAndDoesNothing) {
     EXPECT_EQ(s->focus, nullptr);
     EXPECT_EQ(count<PistolProjectile>(), 0);
     EXPECT_EQ(s->animation->get(), 0) << "standing, facing right";
+}
+
+TEST_F(Soldiers, TheMechanicIsNeverShotFromAfarAndNotWhileSheDancesUpClose) {
+    struct Case {
+        double gap;
+        bool dancing;
+        double speedx;
+        bool shot;
+    };
+    const Case cases[] = {
+        {40, false, 0, true},   {40, true, 0, false},    {80, false, 1.5, false},
+        {80, true, 1.5, false}, {20, true, -1.5, false},
+    };
+    for (const Case& c : cases) {
+        clear();
+        auto s = soldier(300);
+        auto mechanic = std::make_shared<PlayerBlondie>(0, groundY - 98 + 8);
+        scene->addHero(mechanic);
+        ASSERT_EQ(mechanic->index, 3);
+        land({{s, 300}}, {{mechanic, 300 + 82 + c.gap}});
+        // She dances while the control is held, as the current character.
+        mechanic->setCurrent();
+        if (c.dancing) mechanic->prepareSpecialAbilityA(h.clock());
+        onUpdate([&](int64_t update) {
+            if (update % 30 == 1) {
+                EXPECT_EQ(s->focus.get(), mechanic.get()) << c.gap << " " << update;
+                EXPECT_DOUBLE_EQ(s->distances[3], c.gap);
+                EXPECT_EQ(s->speedx, c.speedx) << c.gap << " " << update;
+                EXPECT_EQ(count<PistolProjectile>() > 0, c.shot) << c.gap << " " << update;
+                EXPECT_EQ(mechanic->isDancing, c.dancing);
+            } else if (update % 30 == 0) {
+                // The next look around finds both where they were at the first.
+                s->x = 300;
+                s->speedx = 0;
+                s->lookRight = true;
+                mechanic->x = 300 + 82 + c.gap;
+                for (const auto& shot : inScene<PistolProjectile>()) {
+                    scene->removeProjectile(shot);
+                }
+            }
+        });
+        runUpdates(31);
+    }
 }
 
 }  // namespace
