@@ -2,5 +2,6 @@
 vanto_test(game_foes_test
   SOURCES
     foes/LevelObjectTest.cpp
+    foes/LooksTest.cpp
     foes/SoldierTest.cpp
   LIBS vanto_harness)
