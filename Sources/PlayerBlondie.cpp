@@ -96,8 +96,9 @@ void PlayerBlondie::prepareSpecialAbilityB(double t) {
 void PlayerBlondie::useSpecialAbilityB(double t) {
     if (!repairing) return;
     // Whatever the updates have not credited yet; the target's own setter caps it.
-    const auto points =
-        static_cast<int32_t>(std::floor((t - lastRepairTime) * repairAmountPerSec + 0.5));
+    // The updates may have credited up to half a point ahead; that never turns into a loss.
+    const auto points = std::max(
+        0, static_cast<int32_t>(std::floor((t - lastRepairTime) * repairAmountPerSec + 0.5)));
     repairing->set_health(repairing->_health + points);
     setAnimation(lookRight ? standRight : standLeft);
     repairing = nullptr;
@@ -113,7 +114,10 @@ void PlayerBlondie::update() {
         const auto points =
             static_cast<int32_t>(std::floor((now - lastRepairTime) * repairAmountPerSec + 0.5));
         if (points > 0) {
-            lastRepairTime = now;
+            // Only the time the credited points stand for is used up. Moving the mark to now
+            // would drop the part that was rounded away, and at 60 updates a second every update
+            // would round 0.83 points up to 1: 60 points a second instead of 50.
+            lastRepairTime += points / repairAmountPerSec;
             repairing->set_health(repairing->_health + points);
         }
         if (!isDancing) return;

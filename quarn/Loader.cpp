@@ -224,6 +224,8 @@ void Loader::readProject(const json& project) {
         std::set<const Room*> seen{room.get()};
         for (auto ancestor = room->parent; ancestor; ancestor = ancestor->parent) {
             if (!seen.insert(ancestor.get()).second) {
+                // Rooms hold their parents: a cycle of them would never be freed.
+                for (const auto& each : inFileOrder) each->parent = nullptr;
                 throw ProjectError("room " + inQuotes(room->id) + " is its own ancestor");
             }
         }

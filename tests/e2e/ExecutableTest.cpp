@@ -93,7 +93,7 @@ struct Running {
                                   "\"height\": " + std::to_string(h), first);
         dir.write("project.quarn", text);
         game = std::make_unique<support::Process>(VANTO_EXECUTABLE, dir.path());
-        window = input.findWindow("main", w, h);
+        window = input.findWindowOf(game->pid(), "main", w, h);
     }
     int width, height;
     support::TempDir dir;

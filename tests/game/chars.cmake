@@ -3,4 +3,8 @@
 vanto_test(game_chars_test
   SOURCES
     chars/AgentTest.cpp
+    chars/MechanicTest.cpp
+    chars/ProfessorTest.cpp
+    chars/ProjectileTest.cpp
+    chars/RowdyTest.cpp
   LIBS vanto_harness)

@@ -36,7 +36,7 @@ TEST(Entry, ErrorsEscapingTheFrameworkPrintOneLineAndExitOne) {
         const std::string failIn = c.failIn;
         if (failIn == "key" || failIn == "click") {
             support::XInput input;
-            const auto window = input.findWindow("main", probeWidth, probeHeight);
+            const auto window = input.findWindowOf(probe.pid(), "main", probeWidth, probeHeight);
             ASSERT_NE(window, 0u) << "no window for " << failIn;
             input.focus(window, 10, 10);
             failIn == "key" ? input.tap(XK_a) : input.click(1);
@@ -56,7 +56,7 @@ TEST(Entry, OpensTheWindowAtTheProjectSizeCentredNamedMainAndRunsUntilEscape) {
     dir.write("project.quarn", project(w, h));
     support::Process probe(ENTRY_PROBE, dir.path(), {"none"});
     support::XInput input;
-    const auto window = input.findWindow("main", w, h);
+    const auto window = input.findWindowOf(probe.pid(), "main", w, h);
     ASSERT_NE(window, 0u);
     const auto geometry = input.geometry(window);
     const auto screen = input.screen();

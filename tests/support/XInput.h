@@ -39,18 +39,40 @@ public:
     // theirs apart by size (width and height 0: any size).
     ::Window findWindow(const std::string& name, int width = 0, int height = 0,
                         std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+        return findWindowOf(0, name, width, height, timeout);
+    }
+
+    // The same, among the windows of one process only (by their _NET_WM_PID; 0: any process).
+    // A game started by a test is told apart from the in-process games of other tests this way.
+    ::Window findWindowOf(pid_t owner, const std::string& name, int width = 0, int height = 0,
+                          std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
         const auto until = std::chrono::steady_clock::now() + timeout;
         do {
             // Windows of other clients may vanish while the tree is walked.
             XSync(dpy, False);
             auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-            const ::Window found = search(DefaultRootWindow(dpy), name, width, height);
+            const ::Window found = search(DefaultRootWindow(dpy), owner, name, width, height);
             XSync(dpy, False);
             XSetErrorHandler(previous);
             if (found != 0) return found;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         } while (std::chrono::steady_clock::now() < until);
         return 0;
+    }
+
+    // The process that owns a window, or 0 when it does not say.
+    pid_t ownerOf(::Window window) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        pid_t owner = 0;
+        if (XGetWindowProperty(dpy, window, XInternAtom(dpy, "_NET_WM_PID", False), 0, 1, False,
+                               XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+            data != nullptr && format == 32 && count == 1)
+            owner = static_cast<pid_t>(*reinterpret_cast<const long*>(data));
+        if (data != nullptr) XFree(data);
+        return owner;
     }
 
     // Position on the screen and size.
@@ -148,7 +170,8 @@ public:
 
 private:
     // Depth first, so that windows a window manager has reparented are found too.
-    ::Window search(::Window parent, const std::string& wanted, int width, int height) {
+    ::Window search(::Window parent, pid_t owner, const std::string& wanted, int width,
+                    int height) {
         ::Window root = 0, up = 0, *children = nullptr;
         unsigned count = 0;
         if (!XQueryTree(dpy, parent, &root, &up, &children, &count)) return 0;
@@ -158,9 +181,10 @@ private:
             if (XGetWindowAttributes(dpy, children[i], &attributes) &&
                 attributes.map_state == IsViewable && name(children[i]) == wanted &&
                 (width == 0 || attributes.width == width) &&
-                (height == 0 || attributes.height == height))
+                (height == 0 || attributes.height == height) &&
+                (owner == 0 || ownerOf(children[i]) == owner))
                 found = children[i];
-            if (found == 0) found = search(children[i], wanted, width, height);
+            if (found == 0) found = search(children[i], owner, wanted, width, height);
         }
         if (children != nullptr) XFree(children);
         return found;

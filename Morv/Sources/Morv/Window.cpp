@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 #include <GL/glx.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 #include "Morv/Application.h"
 #include "Morv/Keyboard.h"
@@ -157,6 +160,10 @@ void create(std::int32_t width, std::int32_t height) {
 
     XStoreName(dpy, window, "main");
     XSetIconName(dpy, window, "main");
+    // Which process owns the window: window managers and tools tell several games apart by it.
+    const long processId = static_cast<long>(getpid());
+    XChangeProperty(dpy, window, XInternAtom(dpy, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&processId), 1);
     // Take part in the delete protocol so the close button ends the game like Escape does
     // instead of the window manager killing the connection.
     protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../core/GameFlow.h"
+#include "DestructibleSprite.h"
 #include "Harness.h"
 #include "Player.h"
 #include "Vanto.h"
@@ -61,6 +62,35 @@ inline void stepUpdates(support::Harness& h, const std::shared_ptr<UpdateProbe>&
     const std::int64_t target = probe->updates + n;
     ASSERT_TRUE(h.stepUntil([&] { return probe->updates >= target; }, 4 * n + 4));
 }
+
+// Stand-in targets for shots and punches: a box with health that counts the setter's calls, as
+// a structure (like a door) or a creature (like a soldier), and a box without health (like a
+// gate). They hang in the air where they are put.
+class Dummy : public DestructibleSprite {
+public:
+    std::vector<int32_t> healthSet;
+
+    Dummy(double x_, double y_, bool structure, int32_t maxHealth_ = 1000)
+        : DestructibleSprite(maxHealth_, nullptr, 40, 40) {
+        x = x_;
+        y = y_;
+        accy = 0;
+        isStucture = structure;
+    }
+    int32_t set_health(int32_t value) override {
+        healthSet.push_back(value);
+        return DestructibleSprite::set_health(value);
+    }
+};
+
+class Crate : public quarn::Sprite {
+public:
+    Crate(double x_, double y_) : quarn::Sprite(nullptr, 40, 40) {
+        x = x_;
+        y = y_;
+        accy = 0;
+    }
+};
 
 // Window position of a scene point under the current camera.
 inline int windowX(double sceneX) {

@@ -85,7 +85,7 @@ bool waitFor(const std::function<bool()>& done, std::chrono::seconds timeout) {
 TEST(EndToEnd, TheLogoCentredOnBlackThenAKeyReleaseShowsTheFirstIntroPage) {
     support::Process game(VANTO_EXECUTABLE, VANTO_RUN_DIR);
     support::XInput input;
-    const ::Window window = input.findWindow("main", gameWidth, gameHeight);
+    const ::Window window = input.findWindowOf(game.pid(), "main", gameWidth, gameHeight);
     ASSERT_NE(window, 0u) << "no game window";
     Display* dpy = input.display();
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -127,14 +128,26 @@ TEST_F(HighscoreListTest, AddScoreSortsStablyAndSendsGameNameAndScore) {
     settle(list);
     auto seen = server->requests();
     ASSERT_GE(seen.size(), 4u);
-    EXPECT_EQ(seen.back()["path"], "/addscore");
-    EXPECT_EQ(
-        seen.back()["params"],
-        nlohmann::json::parse(R"([["game","empty"],["name","second fifty"],["score","50"]])"));
+    // The four requests run side by side and may reach the server in any order.
+    std::multiset<std::string> sent;
+    for (auto it = seen.end() - 4; it != seen.end(); ++it) {
+        EXPECT_EQ((*it)["path"], "/addscore");
+        sent.insert((*it)["params"].dump());
+    }
+    std::multiset<std::string> wanted;
+    for (const auto& [name, score] : expected) {
+        wanted.insert(
+            nlohmann::json::array({nlohmann::json::array({"game", "empty"}),
+                                   nlohmann::json::array({"name", name}),
+                                   nlohmann::json::array({"score", std::to_string(score)})})
+                .dump());
+    }
+    EXPECT_EQ(sent, wanted);
 }
 
 TEST_F(HighscoreListTest, NamesNeedingEncodingArriveIntact) {
     HighscoreList list("a game & more", server->url);
+    settle(list);  // the list's own first request, so that the score is the last one sent
     list.addScore("Ann & Bob = 100% #1?", -7);
     settle(list);
     auto seen = server->requests();
