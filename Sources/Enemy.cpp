@@ -6,7 +6,9 @@
 
 #include "Blood.h"
 #include "Player.h"
+#include "PlayerBlondie.h"
 #include "Vanto.h"
+#include "projectiles/PistolProjectile.h"
 #include "quarn/Animation.h"
 #include "quarn/Loader.h"
 #include "quarn/Rectangle.h"
@@ -15,12 +17,6 @@
 #include "quarn/Sound.h"
 #include "quarn/math/Random.h"
 #include "quarn/math/Vector2.h"
-
-#include "projectiles/PistolProjectile.h"
-
-#ifdef VANTO_HAS_PlayerBlondie
-#include "PlayerBlondie.h"
-#endif
 
 namespace {
 
@@ -33,21 +29,13 @@ double gameClock() {
     return game ? game->currentGameTime : 0.0;
 }
 
-bool isMechanic([[maybe_unused]] const std::shared_ptr<Player>& player) {
-#ifdef VANTO_HAS_PlayerBlondie
+bool isMechanic(const std::shared_ptr<Player>& player) {
     return std::dynamic_pointer_cast<PlayerBlondie>(player) != nullptr;
-#else
-    return false;
-#endif
 }
 
-bool isDancingMechanic([[maybe_unused]] const std::shared_ptr<Player>& player) {
-#ifdef VANTO_HAS_PlayerBlondie
+bool isDancingMechanic(const std::shared_ptr<Player>& player) {
     auto mechanic = std::dynamic_pointer_cast<PlayerBlondie>(player);
     return mechanic && mechanic->isDancing;
-#else
-    return false;
-#endif
 }
 
 }  // namespace

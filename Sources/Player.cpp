@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "Blood.h"
+#include "Enemy.h"
 #include "Vanto.h"
 #include "quarn/Animation.h"
 #include "quarn/Color.h"
@@ -14,12 +16,6 @@
 #include "quarn/Rotation.h"
 #include "quarn/Scene.h"
 #include "quarn/Sound.h"
-
-// Blood and Enemy are compiled together with the other soldier classes.
-#ifdef VANTO_HAS_Enemy
-#include "Blood.h"
-#include "Enemy.h"
-#endif
 
 std::vector<Player*>& Player::jumpmans = *new std::vector<Player*>();
 std::shared_ptr<Player> Player::currentPlayer;
@@ -217,11 +213,7 @@ void Player::useSpecialAbilityA(double) {}
 void Player::prepareSpecialAbilityA(double) {}
 
 void Player::hitEnemy(const std::shared_ptr<Enemy>& enemy) {
-#ifdef VANTO_HAS_Enemy
     if (!killed && enemy && !enemy->isKilled()) sleep();
-#else
-    (void)enemy;
-#endif
 }
 
 bool Player::isSleeping() {
@@ -319,14 +311,10 @@ void Player::setCurrent() {
 void Player::spawnBlood(int32_t damage) {
     // ceil(0.3 * damage) in integers: 0.3 has no exact binary value.
     const int32_t drops = (3 * damage + 9) / 10;
-#ifdef VANTO_HAS_Enemy
     auto scene = quarn::Scene::get_the();
     for (int32_t i = 0; i < drops; ++i) {
         scene->addProjectile(std::make_shared<Blood>(x + 20, y + 20));
     }
-#else
-    (void)drops;
-#endif
 }
 
 int32_t Player::set_health(int32_t value) {

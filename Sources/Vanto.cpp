@@ -6,13 +6,26 @@
 #include <cstdlib>
 #include <string>
 
+#include "Boss.h"
+#include "Car.h"
+#include "Computer.h"
 #include "DestructibleSprite.h"
+#include "Door.h"
+#include "Enemy.h"
+#include "Gate.h"
+#include "Gatter.h"
 #include "Level.h"
 #include "Player.h"
+#include "PlayerAgent.h"
+#include "PlayerBlondie.h"
+#include "PlayerBullie.h"
+#include "PlayerProfessor.h"
 #include "TimeTravelSprite.h"
+#include "Window.h"
 #include "levels/Intro.h"
 #include "levels/Level1.h"
 #include "levels/Level2.h"
+#include "projectiles/Machinegun.h"
 #include "quarn/Blob.h"
 #include "quarn/Configuration.h"
 #include "quarn/FontStyle.h"
@@ -26,46 +39,6 @@
 #include "quarn/Tile.h"
 #include "quarn/Trace.h"
 #include "quarn/math/Random.h"
-
-#ifdef VANTO_HAS_Boss
-#include "Boss.h"
-#endif
-#ifdef VANTO_HAS_Car
-#include "Car.h"
-#endif
-#ifdef VANTO_HAS_Computer
-#include "Computer.h"
-#endif
-#ifdef VANTO_HAS_Door
-#include "Door.h"
-#endif
-#ifdef VANTO_HAS_Enemy
-#include "Enemy.h"
-#endif
-#ifdef VANTO_HAS_Gate
-#include "Gate.h"
-#endif
-#ifdef VANTO_HAS_Gatter
-#include "Gatter.h"
-#endif
-#ifdef VANTO_HAS_PlayerAgent
-#include "PlayerAgent.h"
-#endif
-#ifdef VANTO_HAS_PlayerBlondie
-#include "PlayerBlondie.h"
-#endif
-#ifdef VANTO_HAS_PlayerBullie
-#include "PlayerBullie.h"
-#endif
-#ifdef VANTO_HAS_PlayerProfessor
-#include "PlayerProfessor.h"
-#endif
-#ifdef VANTO_HAS_Window
-#include "Window.h"
-#endif
-#ifdef VANTO_HAS_Machinegun
-#include "projectiles/Machinegun.h"
-#endif
 
 Vanto* Vanto::instance = nullptr;
 
@@ -117,97 +90,36 @@ struct LevelObject {
     std::shared_ptr<quarn::Sprite> sprite;
     Group group = Group::Other;
     Level::Sprites Level::*list = nullptr;
-    // A known type whose class this build lacks; skipped with its own trace line.
-    bool unavailable = false;
 };
-
-[[maybe_unused]] LevelObject notBuilt(const std::string& type) {
-    QUARN_TRACE("This build has no " + type + "; skipped.");
-    LevelObject object;
-    object.unavailable = true;
-    return object;
-}
 
 LevelObject makeObject(int32_t type, double x, double y) {
     switch (type) {
         case 0:
-#ifdef VANTO_HAS_PlayerAgent
             return {std::make_shared<PlayerAgent>(x, y), Group::Hero};
-#else
-            return notBuilt("PlayerAgent");
-#endif
         case 1:
-#ifdef VANTO_HAS_PlayerProfessor
             return {std::make_shared<PlayerProfessor>(x, y), Group::Hero};
-#else
-            return notBuilt("PlayerProfessor");
-#endif
         case 2:
-#ifdef VANTO_HAS_PlayerBullie
             return {std::make_shared<PlayerBullie>(x, y), Group::Hero};
-#else
-            return notBuilt("PlayerBullie");
-#endif
         case 3:
-#ifdef VANTO_HAS_PlayerBlondie
             return {std::make_shared<PlayerBlondie>(x, y), Group::Hero};
-#else
-            return notBuilt("PlayerBlondie");
-#endif
         case 4:
-#ifdef VANTO_HAS_Door
             return {std::make_shared<Door>(x, y), Group::Other, &Level::doors};
-#else
-            return notBuilt("Door");
-#endif
         case 5:
-#ifdef VANTO_HAS_Enemy
             return {std::make_shared<Enemy>(x, y), Group::Enemy};
-#else
-            return notBuilt("Enemy");
-#endif
         case 6:
-#ifdef VANTO_HAS_Window
             return {std::make_shared<Window>(x, y), Group::Other};
-#else
-            return notBuilt("Window");
-#endif
         case 7:
-#ifdef VANTO_HAS_Gate
             return {std::make_shared<Gate>(x, y), Group::Other, &Level::gates};
-#else
-            return notBuilt("Gate");
-#endif
         case 8:
-#ifdef VANTO_HAS_Gatter
             return {std::make_shared<Gatter>(x, y), Group::Other, &Level::gatters};
-#else
-            return notBuilt("Gatter");
-#endif
         case 9:
-#ifdef VANTO_HAS_Computer
             return {std::make_shared<Computer>(x, y), Group::Other, &Level::computers};
-#else
-            return notBuilt("Computer");
-#endif
         case 10:
-#ifdef VANTO_HAS_Machinegun
             return {std::make_shared<projectiles::Machinegun>(x, y), Group::Enemy};
-#else
-            return notBuilt("projectiles::Machinegun");
-#endif
         case 11:
-#ifdef VANTO_HAS_Boss
             return {std::make_shared<Boss>(x, y), Group::Enemy, &Level::bosses};
-#else
-            return notBuilt("Boss");
-#endif
         case 12:
-#ifdef VANTO_HAS_Car
             return {std::make_shared<Car>(x, y), Group::Other, &Level::cars};
-#else
-            return notBuilt("Car");
-#endif
         default:
             return {};
     }
@@ -380,7 +292,6 @@ void Vanto::startGame(int32_t count, const std::vector<int32_t>& objects) {
         const double x = 2.0 * objects[3 * i + 1];
         const double y = 2.0 * objects[3 * i + 2];
         LevelObject object = makeObject(type, x, y);
-        if (object.unavailable) continue;
         if (!object.sprite) {
             QUARN_TRACE("That should never happen! We are therefor going to ignore it.");
             continue;

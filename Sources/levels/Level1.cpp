@@ -2,11 +2,8 @@
 
 #include <cmath>
 
-#if defined(VANTO_HAS_Door) && defined(VANTO_HAS_Enemy)
 #include "Door.h"
 #include "Enemy.h"
-#define LEVEL1_HAS_FOES 1
-#endif
 #include "Player.h"
 #include "Timeline.h"
 #include "Vanto.h"
@@ -37,18 +34,13 @@ bool Level1::updateMissionBriefing(double) {
 }
 
 void Level1::addSoldier() {
-#ifdef LEVEL1_HAS_FOES
     auto soldier = std::make_shared<Enemy>(20.0, 200.0);
     soldier->update();
     enemies.push_back(soldier);
     quarn::Scene::get_the()->addEnemy(soldier);
-#endif
 }
 
 bool Level1::checkVictory() {
-#ifndef LEVEL1_HAS_FOES
-    return false;
-#else
     if (doors.empty()) return false;
     auto door = std::dynamic_pointer_cast<Door>(doors.front());
     if (!door || door->_health <= 74) return false;
@@ -66,7 +58,6 @@ bool Level1::checkVictory() {
         if (soldier && !soldier->isKilled() && soldier->x > r) return false;
     }
     return true;
-#endif
 }
 
 }  // namespace levels

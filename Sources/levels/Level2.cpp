@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-#ifdef VANTO_HAS_Gate
 #include "Gate.h"
-#define LEVEL2_HAS_GATE 1
-#endif
 #include "Timeline.h"
 #include "quarn/Scene.h"
 
@@ -32,12 +29,8 @@ bool Level2::checkVictory() {
     if (cars.empty() || gates.empty()) return false;
     auto car = cars.front();
     if (!(car->speedx > 0)) return false;
-#ifdef LEVEL2_HAS_GATE
     auto gate = std::dynamic_pointer_cast<Gate>(gates.front());
     if (!gate || !gate->isOpen()) return false;
-#else
-    return false;
-#endif
     quarn::Scene::get_the()->set_camx(static_cast<int32_t>(std::trunc(car->x)));
     return true;
 }
