@@ -1,5 +1,7 @@
 // The real executable in the run directory, driven with real X input: the logo centred on black,
-// then a key release leading to the first intro page, both checked in the window's pixels.
+// then a key release leading to the first intro page, both checked in the window's pixels; and
+// the way from the start screen through the intro and level 1's briefing into play, where the
+// agent walks, jumps and fires a shot that is heard on the sound device.
 // GoogleTest before Xlib, whose macros (None, Bool) clash with its names.
 #include <gtest/gtest.h>
 
@@ -7,15 +9,20 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "Harness.h"
 #include "Process.h"
+#include "TempDir.h"
 #include "XInput.h"
 
 namespace {
@@ -59,6 +66,42 @@ public:
             }
         }
         return {first, last};
+    }
+
+    // Pixels of exactly colour inside the rectangle, and their mean column and top row.
+    struct Found {
+        int count = 0;
+        double meanX = 0;
+        int top = -1;
+    };
+    Found find(unsigned long colour, int x0, int y0, int x1, int y1) const {
+        Found f;
+        double sumX = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                if (at(x, y) != colour) continue;
+                if (f.count++ == 0) f.top = y;
+                sumX += x;
+            }
+        }
+        if (f.count > 0) f.meanX = sumX / f.count;
+        return f;
+    }
+
+    // Saved as a PNG for people to look at.
+    void save(const std::filesystem::path& file) const {
+        support::Pixels pixels;
+        pixels.width = gameWidth;
+        pixels.height = gameHeight;
+        for (int y = 0; y < gameHeight; ++y) {
+            for (int x = 0; x < gameWidth; ++x) {
+                const unsigned long c = at(x, y);
+                pixels.rgb.push_back(static_cast<std::uint8_t>(c >> 16));
+                pixels.rgb.push_back(static_cast<std::uint8_t>(c >> 8));
+                pixels.rgb.push_back(static_cast<std::uint8_t>(c));
+            }
+        }
+        pixels.save(file);
     }
 
 private:
@@ -138,6 +181,157 @@ TEST(EndToEnd, TheLogoCentredOnBlackThenAKeyReleaseShowsTheFirstIntroPage) {
                        << ", expected from " << introLeft;
     EXPECT_GT(right, gameWidth / 2 + 100) << "the panel right of the logo";
     EXPECT_TRUE(shot.black(20, gameHeight / 2));
+    EXPECT_TRUE(game.running());
+}
+
+// The agent's suit colour in its pictures, and the ground level's play area above the panels.
+constexpr unsigned long agentSuit = 0x353a4a;
+constexpr int playTop = 300, playBottom = 670;
+
+// The white frame of the current character's panel on the head-up display.
+bool hudShowsTheAgentCurrent(const Shot& shot) {
+    for (int x = 10; x < 70; ++x) {
+        if (shot.at(x, 675) != 0xffffff) return false;
+    }
+    return true;
+}
+
+// 16-bit samples of a raw capture from byte from up to byte to (or its end).
+std::vector<int16_t> readCapture(const std::filesystem::path& file, std::uintmax_t from,
+                                 std::uintmax_t to) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from & ~std::uintmax_t{1}));
+    std::vector<int16_t> samples((to - from) / 2);
+    in.read(reinterpret_cast<char*>(samples.data()),
+            static_cast<std::streamsize>(samples.size() * 2));
+    samples.resize(static_cast<std::size_t>(in.gcount()) / 2);
+    return samples;
+}
+
+// Length of the agent's cyan bar of seconds left on the head-up display.
+int agentSecondsBar(const Shot& shot) {
+    int length = 0;
+    for (int x = 20; x < 60; ++x) length += shot.at(x, 750) == 0x00ffff ? 1 : 0;
+    return length;
+}
+
+TEST(EndToEnd, FromTheStartScreenIntoPlayTheAgentWalksJumpsAndIsHeardShooting) {
+    // The game's sound goes to a file through ALSA's file plugin.
+    support::TempDir home;
+    const auto capture = home / "capture.raw";
+    home.write(".asoundrc", "pcm.!default { type file slave.pcm \"null\" file \"" +
+                                capture.string() + "\" format \"raw\" }\n");
+    support::Process game(VANTO_EXECUTABLE, VANTO_RUN_DIR, {}, {"HOME=" + home.path().string()});
+    support::XInput input;
+    const ::Window window = input.findWindowOf(game.pid(), "main", gameWidth, gameHeight);
+    ASSERT_NE(window, 0u) << "no game window";
+    Display* dpy = input.display();
+    const auto shots = std::filesystem::path(VANTO_BINARY_DIR) / "screenshots" / "e2e";
+    auto look = [&](const char* name) {
+        Shot shot(dpy, window);
+        if (shot.valid()) shot.save(shots / name);
+    };
+    input.focus(window, 5, 5);
+
+    // Start screen, intro pages and level 1's briefing pages each give way to a key release;
+    // once the briefing is over the game pauses with the head-up display showing the agent.
+    ASSERT_TRUE(waitFor(
+        [&] {
+            Shot shot(dpy, window);
+            return shot.valid() && !shot.black(gameWidth / 2, gameHeight / 2);
+        },
+        std::chrono::seconds(20)));
+    look("start.png");
+    int releases = 0;
+    const bool paused = waitFor(
+        [&] {
+            Shot shot(dpy, window);
+            if (shot.valid() && hudShowsTheAgentCurrent(shot)) return true;
+            input.tap(XK_space);
+            ++releases;
+            if (releases == 2) look("intro.png");
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            return false;
+        },
+        std::chrono::seconds(60));
+    ASSERT_TRUE(paused) << "no head-up display after " << releases << " key releases";
+    look("level1-paused.png");
+    // Into play, unless a late release already did that: in play the agent's time runs out.
+    {
+        Shot first(dpy, window);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        Shot second(dpy, window);
+        ASSERT_TRUE(first.valid() && second.valid());
+        if (agentSecondsBar(second) == agentSecondsBar(first)) input.tap(XK_space);
+    }
+    // The team drops onto the ground at the start of play; the agent stands once its suit
+    // stays put.
+    int lastTop = -1, still = 0;
+    waitFor(
+        [&] {
+            Shot shot(dpy, window);
+            if (!shot.valid()) return false;
+            const int top = shot.find(agentSuit, 0, playTop, gameWidth, playBottom).top;
+            still = top == lastTop ? still + 1 : 0;
+            lastTop = top;
+            return still >= 3;
+        },
+        std::chrono::seconds(3));
+
+    Shot standing(dpy, window);
+    ASSERT_TRUE(standing.valid());
+    const auto before = standing.find(agentSuit, 0, playTop, gameWidth, playBottom);
+    ASSERT_GT(before.count, 50) << "the agent is not in the picture";
+
+    // Walking right for a moment: the agent moves right on the screen (the camera follows only
+    // once the agent passes the middle).
+    input.key(XK_Right, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    input.key(XK_Right, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Shot walked(dpy, window);
+    ASSERT_TRUE(walked.valid());
+    const auto after = walked.find(agentSuit, 0, playTop, gameWidth, playBottom);
+    ASSERT_GT(after.count, 50);
+    EXPECT_GT(after.meanX, before.meanX + 100) << "from " << before.meanX << " to " << after.meanX;
+    look("level1-walked.png");
+
+    // A jump: within a second the suit rises well above where it stood.
+    input.key(XK_Up, true);
+    int highest = after.top;
+    const bool jumped = waitFor(
+        [&] {
+            Shot shot(dpy, window);
+            if (!shot.valid()) return false;
+            const auto now = shot.find(agentSuit, 0, playTop, gameWidth, playBottom);
+            if (now.count > 50 && now.top < highest) {
+                highest = now.top;
+                shot.save(shots / "level1-jump.png");
+            }
+            return highest < after.top - 30;
+        },
+        std::chrono::seconds(1));
+    input.key(XK_Up, false);
+    EXPECT_TRUE(jumped) << "standing top " << after.top << ", highest " << highest;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // Nothing has made a sound yet; a click of the left button fires the pistol, and its shot
+    // is heard. The file device takes sound as fast as the game writes it, so only the stretch
+    // written just before the click and the one after it are read.
+    const auto heardBefore = std::filesystem::file_size(capture);
+    const auto quiet =
+        readCapture(capture, heardBefore > 4'000'000 ? heardBefore - 4'000'000 : 0, heardBefore);
+    EXPECT_TRUE(std::all_of(quiet.begin(), quiet.end(), [](int16_t v) { return v == 0; }))
+        << "sound before the shot";
+    input.moveTo(window, gameWidth - 100, 500);
+    input.click(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    look("level1-shot.png");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const auto heard = readCapture(capture, heardBefore, heardBefore + 64'000'000);
+    ASSERT_FALSE(heard.empty()) << "nothing written after the shot";
+    EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](int16_t v) { return v != 0; }))
+        << "silence after the shot";
     EXPECT_TRUE(game.running());
 }
 
