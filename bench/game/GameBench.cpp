@@ -5,9 +5,10 @@
 // the peak resident memory and, for each level played, how resident memory moved after the
 // level's first ten seconds of game time.
 //
-//   bench_game [--level N] [--frames F] [script ...]
+//   bench_game [--level N] [--resume] [--frames F] [script ...]
 // Each script is played in turn in one run. --level N enters level N (through its briefing) before
-// the first script; --frames F steps F more frames after the last one.
+// the first script; --resume hands a pause on to the next character; --frames F steps F more
+// frames after the last one.
 #include <time.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -95,6 +97,12 @@ public:
     // render submission from begin to end.
     void step() {
         install();
+        // With --resume a pause (a character asleep or down) is handed on after half a second,
+        // as a player presses space, so that the level keeps running to the script's end.
+        if (resume && h.mode() == Mode::Pause && ++pausedFrames == 30) {
+            h.tap("space");
+            pausedFrames = 0;
+        }
         const double start = threadCpuMs();
         h.step();
         if (painter->began >= 0 && painter->ended >= painter->began) {
@@ -167,19 +175,22 @@ public:
         std::printf("peak resident memory (VmHWM): %.1f MB\n", statusKb("VmHWM") / 1024.0);
         for (const LevelMemory& l : levels) {
             if (l.frames < 600) {
-                std::printf("level %d: %.1f s played, under the ten seconds memory is watched "
-                            "after\n",
-                            l.number, l.frames / 60.0);
+                std::printf(
+                    "level played %d: %.1f s played, under the ten seconds memory is watched "
+                    "after\n",
+                    l.number, l.frames / 60.0);
                 continue;
             }
-            std::printf("level %d: %.1f s played; resident %.1f MB at 10 s, highest after %.1f MB "
-                        "(%+.1f MB), at the end %.1f MB\n",
-                        l.number, l.frames / 60.0, l.at10s / 1024.0, l.highestAfter / 1024.0,
-                        (l.highestAfter - l.at10s) / 1024.0, l.last / 1024.0);
+            std::printf(
+                "level played %d: %.1f s played; resident %.1f MB at 10 s, highest after %.1f MB "
+                "(%+.1f MB), at the end %.1f MB\n",
+                l.number, l.frames / 60.0, l.at10s / 1024.0, l.highestAfter / 1024.0,
+                (l.highestAfter - l.at10s) / 1024.0, l.last / 1024.0);
         }
     }
 
     support::Harness h;
+    bool resume = false;
 
 private:
     struct LevelMemory {
@@ -219,6 +230,7 @@ private:
     }
 
     std::shared_ptr<TimingPainter> painter;
+    int pausedFrames = 0;
     std::vector<Frame> frames;
     std::vector<LevelMemory> levels;
 };
@@ -228,17 +240,27 @@ private:
 int main(int argc, char** argv) {
     int level = -1;
     int extraFrames = 0;
+    bool resume = false;
     std::vector<std::string> scripts;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
             level = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--resume") == 0) {
+            resume = true;
         } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             extraFrames = std::atoi(argv[++i]);
         } else {
-            scripts.push_back(argv[i]);
+            // The harness works in the run directory, so scripts are named by absolute path.
+            const std::filesystem::path script = std::filesystem::absolute(argv[i]);
+            if (!std::ifstream(script)) {
+                std::fprintf(stderr, "bench_game: cannot read the input script %s\n", argv[i]);
+                return 1;
+            }
+            scripts.push_back(script.string());
         }
     }
     Run run;
+    run.resume = resume;
     if (level >= 0) run.enterLevel(level);
     for (const std::string& script : scripts) {
         std::printf("playing %s\n", script.c_str());

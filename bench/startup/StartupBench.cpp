@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,8 +46,7 @@ Window findGameWindow(Display* display) {
 
 bool showsSomething(Display* display, Window window) {
     XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes) ||
-        attributes.map_state != IsViewable)
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
         return false;
     XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
                               static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
@@ -100,6 +100,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int runs = argc > 3 ? std::atoi(argv[3]) : 10;
+    // The game starts in its run directory, so the executable is named by its absolute path.
+    char executable[PATH_MAX];
+    if (realpath(argv[1], executable) == nullptr) {
+        std::printf("bench_startup: no executable %s\n", argv[1]);
+        return 1;
+    }
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::printf("cannot open display\n");
@@ -108,7 +114,7 @@ int main(int argc, char** argv) {
     std::vector<double> times;
     std::printf("start-up to the first non-black frame on the X server, ms:");
     for (int i = 0; i < runs; ++i) {
-        const double ms = measure(display, argv[1], argv[2]);
+        const double ms = measure(display, executable, argv[2]);
         if (ms < 0) return 1;
         times.push_back(ms);
         std::printf(" %.0f", ms);

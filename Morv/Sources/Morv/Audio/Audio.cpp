@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace Morv {
 
@@ -30,6 +32,11 @@ float ring[Audio::ringFloats];
 uint32_t writePosition = 0;
 uint32_t readPosition = 0;
 int16_t chunk[Audio::chunkFrames * 2];
+// The device's rate and buffer as set up, and the frames written since paceStart.
+unsigned int deviceRate = wantedRate;
+snd_pcm_uframes_t deviceBuffer = wantedRate / 8;
+std::chrono::steady_clock::time_point paceStart;
+uint64_t pacedFrames = 0;
 
 uint32_t advance(uint32_t position) {
     position += 4;
@@ -89,7 +96,27 @@ snd_pcm_t* openDevice() {
         snd_pcm_close(pcm);
         return nullptr;
     }
+    deviceRate = rate;
+    deviceBuffer = bufferSize;
     return pcm;
+}
+
+// A device that takes frames as fast as they come (ALSA's null and file devices) would have this
+// thread mix flat out on a core. Output is held to real time: the thread sleeps while it is more
+// than two device buffers ahead of the clock. A sound card makes the thread wait long before that,
+// and the count starts afresh every second and whenever the thread is behind, so that a card's
+// clock running a little fast never makes it sleep either.
+void holdToRealTime(snd_pcm_uframes_t frames) {
+    const auto now = std::chrono::steady_clock::now();
+    const double elapsed = std::chrono::duration<double>(now - paceStart).count();
+    if (elapsed > 1.0 || static_cast<double>(pacedFrames) < elapsed * deviceRate) {
+        paceStart = now;
+        pacedFrames = 0;
+    }
+    pacedFrames += frames;
+    const double played = std::chrono::duration<double>(now - paceStart).count() * deviceRate;
+    const double ahead = static_cast<double>(pacedFrames) - played - 2.0 * deviceBuffer;
+    if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead / deviceRate));
 }
 
 // An underrun (or a suspend) loses some sound, not all of it: report it, bring the device back
@@ -164,6 +191,7 @@ bool playOnce(snd_pcm_t* pcm) {
         std::fputs("playback callback failed\n", stderr);
         return false;
     }
+    holdToRealTime(written);
     return true;
 }
 
