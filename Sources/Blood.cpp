@@ -14,6 +14,14 @@ std::shared_ptr<quarn::Image> bloodImage() {
 
 }  // namespace
 
+void Blood::spray(double x, double y, int32_t damage) {
+    // ceil(0.3 * damage) in integers: 0.3 has no exact binary value.
+    const int32_t drops = (3 * damage + 9) / 10;
+    auto scene = quarn::Scene::get_the();
+    for (int32_t i = 0; i < drops; ++i)
+        scene->addProjectile(std::make_shared<Blood>(x + 20, y + 20));
+}
+
 Blood::Blood(double x_, double y_) : quarn::Sprite(bloodImage(), 8, 8, 1), count(30) {
     using quarn::math::Random;
     x = x_;

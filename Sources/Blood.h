@@ -15,5 +15,9 @@ public:
     Blood(double x, double y);
     ~Blood() override = default;
 
+    // The drops for damage d shed by a sprite at x, y: ceil(0.3 d) of them, added to the scene
+    // as projectiles.
+    static void spray(double x, double y, int32_t damage);
+
     void update() override;
 };

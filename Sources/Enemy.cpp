@@ -191,26 +191,17 @@ void Enemy::kill() {
                                                   upright.height, upright.width);
 }
 
-void Enemy::spawnBlood(int32_t damage) {
-    // ceil(0.3 * damage) in integers: 0.3 has no exact binary value.
-    const int32_t drops = (3 * damage + 9) / 10;
-    auto scene = quarn::Scene::get_the();
-    for (int32_t i = 0; i < drops; ++i) {
-        scene->addProjectile(std::make_shared<Blood>(x + 20, y + 20));
-    }
-}
-
 int32_t Enemy::set_health(int32_t value) {
     const int32_t before = _health;
     const int32_t damage = before - value;
     if (value <= 0) {
         if (value < before) {
             if (hitSound) hitSound->play();
-            spawnBlood(damage);
+            Blood::spray(x, y, damage);
         }
         if (!killed) kill();
     } else if (value < before) {
-        spawnBlood(damage);
+        Blood::spray(x, y, damage);
         if (hitSound) hitSound->play();
     }
     // Raising the health again never brings a dead soldier back.

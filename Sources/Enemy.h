@@ -58,6 +58,4 @@ public:
 protected:
     // Looks around and decides speed and shot; runs on every thirtieth update only.
     void watch();
-    // Blood drops for damage d at the soldier, added to the scene as projectiles.
-    void spawnBlood(int32_t damage);
 };

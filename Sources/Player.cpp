@@ -308,25 +308,16 @@ void Player::setCurrent() {
     currentPlayer = std::static_pointer_cast<Player>(shared_from_this());
 }
 
-void Player::spawnBlood(int32_t damage) {
-    // ceil(0.3 * damage) in integers: 0.3 has no exact binary value.
-    const int32_t drops = (3 * damage + 9) / 10;
-    auto scene = quarn::Scene::get_the();
-    for (int32_t i = 0; i < drops; ++i) {
-        scene->addProjectile(std::make_shared<Blood>(x + 20, y + 20));
-    }
-}
-
 int32_t Player::set_health(int32_t value) {
     const int32_t before = _health;
     const int32_t damage = before - value;
     if (value > 0 && value < before) {
-        spawnBlood(damage);
+        Blood::spray(x, y, damage);
         if (damage > 1 && hitSound) hitSound->play();
     } else if (value <= 0) {
         if (value < before) {
             if (damage > 1 && hitSound) hitSound->play();
-            spawnBlood(damage);
+            Blood::spray(x, y, damage);
         }
         if (!killed) sleep();
     } else if (value > before && before <= 0) {

@@ -109,6 +109,4 @@ public:
 protected:
     // Walking speed in pixels per update for the current round.
     double walkSpeed() const;
-    // Blood drops for damage d at the character, added to the scene as projectiles.
-    void spawnBlood(int32_t damage);
 };
