@@ -34,6 +34,9 @@ void Image::init(int width, int height, TextureFormat f) {
 void Image::initFromFile(const std::string& filename) {
     format = TextureFormat::RGBA32;
     texture = std::make_unique<Morv::Texture>(filename.c_str());
+    // The picture lives on in the texture; nothing reads the decoded copy again, and for a
+    // level's images it would be tens of megabytes. unlock brings the storage back.
+    std::vector<std::uint8_t>().swap(texture->data);
 }
 
 std::shared_ptr<std::vector<std::uint8_t>> Image::lock() {
@@ -46,6 +49,9 @@ std::shared_ptr<std::vector<std::uint8_t>> Image::lock() {
 void Image::unlock() {
     if (texture == nullptr) throw std::runtime_error("Image unlocked after unload");
     if (bytes == nullptr) throw std::runtime_error("Image unlocked without lock");
+    const std::size_t bpp = format == TextureFormat::RGBA32 ? 4 : 1;
+    texture->data.resize(static_cast<std::size_t>(get_width()) *
+                         static_cast<std::size_t>(get_height()) * bpp);
     std::uint8_t* pixels = texture->lock();
     const std::size_t size = std::min(bytes->size(), texture->data.size());
     std::copy_n(bytes->begin(), size, pixels);

@@ -1,5 +1,7 @@
 #include "Morv/Entry.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -82,6 +84,10 @@ void Entry::frame() {
 }
 
 int Entry::startUp(const Framework& framework) {
+    // Pictures are decoded, padded and uploaded through buffers of up to a few megabytes that
+    // live only while a room loads. Mapped on their own they go back to the system when freed;
+    // under the heap's sliding threshold they would leave holes keeping about ten megabytes.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     GameHeader header;
     if (readHeader(header) != 0) return 1;
     // Lives until the process ends.
