@@ -110,6 +110,8 @@ public:
     void scheduleFile(const std::filesystem::path& file);
     // Steps until every scheduled action has run; returns the frame reached.
     std::int64_t play();
+    // Whether every scheduled action has run.
+    bool idle() const { return nextScheduled == scheduled.size(); }
     // Where screenshot lines of scripts write their files (relative names); defaults to the
     // working directory the test started in.
     std::filesystem::path screenshotDir;
