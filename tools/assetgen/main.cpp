@@ -2,6 +2,9 @@
 // assetgen --contact-sheet <image-dir> <out.png>: one review sheet of all images at 1:1.
 // assetgen --only <name> <output-dir>: a single image, for working on it.
 // assetgen --render-level <image-dir> <level-file> <out.png>: a compiled map drawn whole.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -12,7 +15,24 @@
 
 using assetgen::Catalogue;
 
+namespace {
+
+// Cairo's font caches and Fontconfig's configuration live for the whole process; handing them
+// back on the way out leaves a leak checker only our own allocations to look at.
+struct FontLibraries {
+    FontLibraries() = default;
+    FontLibraries(const FontLibraries&) = delete;
+    FontLibraries& operator=(const FontLibraries&) = delete;
+    ~FontLibraries() {
+        cairo_debug_reset_static_data();
+        FcFini();
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    const FontLibraries fontLibraries;
     try {
         const std::string first = argc > 1 ? argv[1] : "";
         if (first == "--contact-sheet" && argc == 4) {
