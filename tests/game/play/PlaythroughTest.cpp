@@ -51,6 +51,17 @@ TEST(Playthrough, TheWholeGameIsWonFromTheStartScreenToTheCongratulations) {
     EXPECT_EQ(h.stateHash(), finalHash) << std::hex << h.stateHash();
 }
 
+TEST(Playthrough, LevelOneIsWonByPunchingTheDoorDownAndRepairingItBehindTheTeam) {
+    Harness h;
+    const std::vector<Stage> stages = {{Mode::StartScreen, "start.txt"},
+                                       {Mode::MissionBriefing, "briefing.txt"},
+                                       {Mode::Game, "level1-punch.txt"}};
+    const auto outcome = playtest::playRun(h, stages, Mode::MissionBriefing, 900);
+    expectScriptsRan(h, outcome);
+    EXPECT_EQ(h.mode(), Mode::MissionBriefing);
+    EXPECT_EQ(h.game()->level->nextLevelNum, -1) << "level 2's briefing";
+}
+
 TEST(Playthrough, LevelOneIsLostWhenNobodyMoves) {
     Harness h;
     const std::vector<Stage> stages = {{Mode::StartScreen, "start.txt"},
