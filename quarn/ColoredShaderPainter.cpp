@@ -1,6 +1,6 @@
 #include "quarn/ColoredShaderPainter.h"
 
-#include "quarn/ShaderPainter.h"
+#include "quarn/PainterQuads.h"
 #include "quarn/Sys.h"
 #include "quarn/graphics/Graphics.h"
 
@@ -127,37 +127,15 @@ void ColoredShaderPainter::setRectColors(const Color& color) {
 }
 
 void ColoredShaderPainter::setRectVertices(double left, double top, double right, double bottom) {
-    double* v = rectVertices->data() + bufferIndex * floatsPerQuad;
-    v[0] = left;
-    v[1] = bottom;
-    v[2] = vertexZ;
-    v[7] = left;
-    v[8] = top;
-    v[9] = vertexZ;
-    v[14] = right;
-    v[15] = top;
-    v[16] = vertexZ;
-    v[21] = right;
-    v[22] = bottom;
-    v[23] = vertexZ;
+    painterquads::setCornerPositions(rectVertices->data() + bufferIndex * floatsPerQuad,
+                                     floatsPerVertex, left, top, right, bottom, vertexZ);
 }
 
 void ColoredShaderPainter::initBuffers() {
-    auto& g = *Sys::graphics;
-    rectVertexBuffer = g.createVertexBuffer(bufferSize * 4, structure);
-    rectVertices = &rectVertexBuffer->lock();
-    indexBuffer = g.createIndexBuffer(bufferSize * 6);
-    std::vector<int>& indices = indexBuffer->lock();
-    for (int i = 0; i < bufferSize; ++i) {
-        indices[i * 6 + 0] = i * 4 + 0;
-        indices[i * 6 + 1] = i * 4 + 1;
-        indices[i * 6 + 2] = i * 4 + 2;
-        indices[i * 6 + 3] = i * 4 + 0;
-        indices[i * 6 + 4] = i * 4 + 2;
-        indices[i * 6 + 5] = i * 4 + 3;
-    }
-    indexBuffer->unlock();
+    rectVertexBuffer = painterquads::makeVertexBuffer(bufferSize, structure, rectVertices);
+    indexBuffer = painterquads::makeIndexBuffer(bufferSize);
 
+    auto& g = *Sys::graphics;
     triangleVertexBuffer = g.createVertexBuffer(triangleBufferSize * 3, structure);
     triangleVertices = &triangleVertexBuffer->lock();
     triangleIndexBuffer = g.createIndexBuffer(triangleBufferSize * 3);
@@ -167,17 +145,10 @@ void ColoredShaderPainter::initBuffers() {
 }
 
 void ColoredShaderPainter::initShaders() {
-    auto& g = *Sys::graphics;
-    auto fragmentShader =
-        g.createFragmentShader(ShaderPainter::shaderSource("painter-colored.frag"));
-    auto vertexShader = g.createVertexShader(ShaderPainter::shaderSource("painter-colored.vert"));
-    shaderProgram = g.createProgram();
-    shaderProgram->setFragmentShader(fragmentShader);
-    shaderProgram->setVertexShader(vertexShader);
     structure = std::make_shared<graphics::VertexStructure>();
     structure->add("vertexPosition", graphics::VertexData::Float3);
     structure->add("vertexColor", graphics::VertexData::Float4);
-    shaderProgram->link(structure);
+    shaderProgram = painterquads::linkProgram("painter-colored", structure);
 }
 
 }  // namespace quarn

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "quarn/Image.h"
+#include "quarn/PainterQuads.h"
 #include "quarn/Rotation.h"
-#include "quarn/ShaderPainter.h"
 #include "quarn/Sys.h"
 #include "quarn/backend/Image.h"
 #include "quarn/graphics/Graphics.h"
@@ -124,61 +124,25 @@ void ImageShaderPainter::drawBuffer() {
 }
 
 void ImageShaderPainter::setRectTexCoords(double left, double top, double right, double bottom) {
-    double* v = rectVertices->data() + bufferIndex * floatsPerQuad + 3;
-    v[0] = left;
-    v[1] = bottom;
-    v[5] = left;
-    v[6] = top;
-    v[10] = right;
-    v[11] = top;
-    v[15] = right;
-    v[16] = bottom;
+    painterquads::setCorners(rectVertices->data() + bufferIndex * floatsPerQuad + 3,
+                             floatsPerVertex, left, top, right, bottom);
 }
 
 void ImageShaderPainter::setRectVertices(double left, double top, double right, double bottom) {
-    double* v = rectVertices->data() + bufferIndex * floatsPerQuad;
-    v[0] = left;
-    v[1] = bottom;
-    v[2] = vertexZ;
-    v[5] = left;
-    v[6] = top;
-    v[7] = vertexZ;
-    v[10] = right;
-    v[11] = top;
-    v[12] = vertexZ;
-    v[15] = right;
-    v[16] = bottom;
-    v[17] = vertexZ;
+    painterquads::setCornerPositions(rectVertices->data() + bufferIndex * floatsPerQuad,
+                                     floatsPerVertex, left, top, right, bottom, vertexZ);
 }
 
 void ImageShaderPainter::initBuffers() {
-    auto& g = *Sys::graphics;
-    rectVertexBuffer = g.createVertexBuffer(bufferSize * 4, structure);
-    rectVertices = &rectVertexBuffer->lock();
-    indexBuffer = g.createIndexBuffer(bufferSize * 6);
-    std::vector<int>& indices = indexBuffer->lock();
-    for (int i = 0; i < bufferSize; ++i) {
-        indices[i * 6 + 0] = i * 4 + 0;
-        indices[i * 6 + 1] = i * 4 + 1;
-        indices[i * 6 + 2] = i * 4 + 2;
-        indices[i * 6 + 3] = i * 4 + 0;
-        indices[i * 6 + 4] = i * 4 + 2;
-        indices[i * 6 + 5] = i * 4 + 3;
-    }
-    indexBuffer->unlock();
+    rectVertexBuffer = painterquads::makeVertexBuffer(bufferSize, structure, rectVertices);
+    indexBuffer = painterquads::makeIndexBuffer(bufferSize);
 }
 
 void ImageShaderPainter::initShaders() {
-    auto& g = *Sys::graphics;
-    auto fragmentShader = g.createFragmentShader(ShaderPainter::shaderSource("painter-image.frag"));
-    auto vertexShader = g.createVertexShader(ShaderPainter::shaderSource("painter-image.vert"));
-    shaderProgram = g.createProgram();
-    shaderProgram->setFragmentShader(fragmentShader);
-    shaderProgram->setVertexShader(vertexShader);
     structure = std::make_shared<graphics::VertexStructure>();
     structure->add("vertexPosition", graphics::VertexData::Float3);
     structure->add("texPosition", graphics::VertexData::Float2);
-    shaderProgram->link(structure);
+    shaderProgram = painterquads::linkProgram("painter-image", structure);
 }
 
 }  // namespace quarn

@@ -3,7 +3,7 @@
 #include <typeinfo>
 
 #include "quarn/AlignedQuad.h"
-#include "quarn/ShaderPainter.h"
+#include "quarn/PainterQuads.h"
 #include "quarn/Sys.h"
 #include "quarn/Tovask.h"
 #include "quarn/backend/Image.h"
@@ -98,62 +98,26 @@ void TextShaderPainter::setRectColors(const Color& color) {
 }
 
 void TextShaderPainter::setRectTexCoords(double left, double top, double right, double bottom) {
-    double* v = rectVertices->data() + bufferIndex * floatsPerQuad + 3;
-    v[0] = left;
-    v[1] = bottom;
-    v[9] = left;
-    v[10] = top;
-    v[18] = right;
-    v[19] = top;
-    v[27] = right;
-    v[28] = bottom;
+    painterquads::setCorners(rectVertices->data() + bufferIndex * floatsPerQuad + 3,
+                             floatsPerVertex, left, top, right, bottom);
 }
 
 void TextShaderPainter::setRectVertices(double left, double top, double right, double bottom) {
-    double* v = rectVertices->data() + bufferIndex * floatsPerQuad;
-    v[0] = left;
-    v[1] = bottom;
-    v[2] = vertexZ;
-    v[9] = left;
-    v[10] = top;
-    v[11] = vertexZ;
-    v[18] = right;
-    v[19] = top;
-    v[20] = vertexZ;
-    v[27] = right;
-    v[28] = bottom;
-    v[29] = vertexZ;
+    painterquads::setCornerPositions(rectVertices->data() + bufferIndex * floatsPerQuad,
+                                     floatsPerVertex, left, top, right, bottom, vertexZ);
 }
 
 void TextShaderPainter::initBuffers() {
-    auto& g = *Sys::graphics;
-    rectVertexBuffer = g.createVertexBuffer(bufferSize * 4, structure);
-    rectVertices = &rectVertexBuffer->lock();
-    indexBuffer = g.createIndexBuffer(bufferSize * 6);
-    std::vector<int>& indices = indexBuffer->lock();
-    for (int i = 0; i < bufferSize; ++i) {
-        indices[i * 6 + 0] = i * 4 + 0;
-        indices[i * 6 + 1] = i * 4 + 1;
-        indices[i * 6 + 2] = i * 4 + 2;
-        indices[i * 6 + 3] = i * 4 + 0;
-        indices[i * 6 + 4] = i * 4 + 2;
-        indices[i * 6 + 5] = i * 4 + 3;
-    }
-    indexBuffer->unlock();
+    rectVertexBuffer = painterquads::makeVertexBuffer(bufferSize, structure, rectVertices);
+    indexBuffer = painterquads::makeIndexBuffer(bufferSize);
 }
 
 void TextShaderPainter::initShaders() {
-    auto& g = *Sys::graphics;
-    auto fragmentShader = g.createFragmentShader(ShaderPainter::shaderSource("painter-text.frag"));
-    auto vertexShader = g.createVertexShader(ShaderPainter::shaderSource("painter-text.vert"));
-    shaderProgram = g.createProgram();
-    shaderProgram->setFragmentShader(fragmentShader);
-    shaderProgram->setVertexShader(vertexShader);
     structure = std::make_shared<graphics::VertexStructure>();
     structure->add("vertexPosition", graphics::VertexData::Float3);
     structure->add("texPosition", graphics::VertexData::Float2);
     structure->add("vertexColor", graphics::VertexData::Float4);
-    shaderProgram->link(structure);
+    shaderProgram = painterquads::linkProgram("painter-text", structure);
 }
 
 }  // namespace quarn

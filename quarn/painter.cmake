@@ -2,6 +2,7 @@
 target_sources(quarn PRIVATE
   Color.cpp
   Painter.cpp
+  PainterQuads.cpp
   ShaderPainter.cpp
   ImageShaderPainter.cpp
   ColoredShaderPainter.cpp

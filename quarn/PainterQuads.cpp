@@ -1,0 +1,61 @@
+#include "quarn/PainterQuads.h"
+
+#include "quarn/ShaderPainter.h"
+#include "quarn/Sys.h"
+#include "quarn/graphics/Graphics.h"
+
+namespace quarn::painterquads {
+
+std::shared_ptr<graphics::VertexBuffer> makeVertexBuffer(
+    int32_t count, const std::shared_ptr<graphics::VertexStructure>& structure,
+    std::vector<double>*& vertices) {
+    auto buffer = Sys::graphics->createVertexBuffer(count * 4, structure);
+    vertices = &buffer->lock();
+    return buffer;
+}
+
+std::shared_ptr<graphics::IndexBuffer> makeIndexBuffer(int32_t count) {
+    auto buffer = Sys::graphics->createIndexBuffer(count * 6);
+    std::vector<int>& indices = buffer->lock();
+    for (int i = 0; i < count; ++i) {
+        indices[i * 6 + 0] = i * 4 + 0;
+        indices[i * 6 + 1] = i * 4 + 1;
+        indices[i * 6 + 2] = i * 4 + 2;
+        indices[i * 6 + 3] = i * 4 + 0;
+        indices[i * 6 + 4] = i * 4 + 2;
+        indices[i * 6 + 5] = i * 4 + 3;
+    }
+    buffer->unlock();
+    return buffer;
+}
+
+void setCorners(double* v, int stride, double left, double top, double right, double bottom) {
+    v[0] = left;
+    v[1] = bottom;
+    v[stride] = left;
+    v[stride + 1] = top;
+    v[2 * stride] = right;
+    v[2 * stride + 1] = top;
+    v[3 * stride] = right;
+    v[3 * stride + 1] = bottom;
+}
+
+void setCornerPositions(double* v, int stride, double left, double top, double right, double bottom,
+                        double z) {
+    setCorners(v, stride, left, top, right, bottom);
+    for (int corner = 0; corner < 4; ++corner) v[corner * stride + 2] = z;
+}
+
+std::shared_ptr<graphics::Program> linkProgram(
+    const std::string& name, const std::shared_ptr<graphics::VertexStructure>& structure) {
+    auto& g = *Sys::graphics;
+    auto fragmentShader = g.createFragmentShader(ShaderPainter::shaderSource(name + ".frag"));
+    auto vertexShader = g.createVertexShader(ShaderPainter::shaderSource(name + ".vert"));
+    auto program = g.createProgram();
+    program->setFragmentShader(fragmentShader);
+    program->setVertexShader(vertexShader);
+    program->link(structure);
+    return program;
+}
+
+}  // namespace quarn::painterquads

@@ -1,0 +1,42 @@
+// What the shader painters share: quads of four vertices in a vertex buffer, drawn as two
+// triangles each through one index buffer, and the program of a painter's two shader files.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quarn {
+
+namespace graphics {
+class IndexBuffer;
+class Program;
+class VertexBuffer;
+class VertexStructure;
+}  // namespace graphics
+
+namespace painterquads {
+
+// A vertex buffer for count quads, locked for writing into vertices.
+std::shared_ptr<graphics::VertexBuffer> makeVertexBuffer(
+    int32_t count, const std::shared_ptr<graphics::VertexStructure>& structure,
+    std::vector<double>*& vertices);
+
+// An index buffer for count quads: corners 0, 1, 2 and 0, 2, 3 of each.
+std::shared_ptr<graphics::IndexBuffer> makeIndexBuffer(int32_t count);
+
+// Writes a pair of values for each corner of a quad, in the painters' corner order (left
+// bottom, left top, right top, right bottom), stride values apart, starting at v.
+void setCorners(double* v, int stride, double left, double top, double right, double bottom);
+
+// The same for positions: x, y and the painters' depth z.
+void setCornerPositions(double* v, int stride, double left, double top, double right, double bottom,
+                        double z);
+
+// The program of the shaders "<name>.vert" and "<name>.frag", linked with structure.
+std::shared_ptr<graphics::Program> linkProgram(
+    const std::string& name, const std::shared_ptr<graphics::VertexStructure>& structure);
+
+}  // namespace painterquads
+}  // namespace quarn
