@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Harness.h"
+#include "PrivateDisplay.h"
 #include "Process.h"
 #include "TempDir.h"
 #include "XInput.h"
@@ -126,6 +127,7 @@ bool waitFor(const std::function<bool()>& done, std::chrono::seconds timeout) {
 }
 
 TEST(EndToEnd, TheLogoCentredOnBlackThenAKeyReleaseShowsTheFirstIntroPage) {
+    support::PrivateDisplay display;
     support::Process game(VANTO_EXECUTABLE, VANTO_RUN_DIR);
     support::XInput input;
     const ::Window window = input.findWindowOf(game.pid(), "main", gameWidth, gameHeight);
@@ -216,6 +218,7 @@ int agentSecondsBar(const Shot& shot) {
 }
 
 TEST(EndToEnd, FromTheStartScreenIntoPlayTheAgentWalksJumpsAndIsHeardShooting) {
+    support::PrivateDisplay display;
     // The game's sound goes to a file through ALSA's file plugin.
     support::TempDir home;
     const auto capture = home / "capture.raw";
@@ -283,17 +286,17 @@ TEST(EndToEnd, FromTheStartScreenIntoPlayTheAgentWalksJumpsAndIsHeardShooting) {
     const auto before = standing.find(agentSuit, 0, playTop, gameWidth, playBottom);
     ASSERT_GT(before.count, 50) << "the agent is not in the picture";
 
-    // Walking right for a moment: the agent moves right on the screen (the camera follows only
-    // once the agent passes the middle).
-    input.key(XK_Right, true);
+    // Walking left for a moment, away from the team mates who would hide the agent: it moves
+    // left on the screen (the camera stays at the map's left edge).
+    input.key(XK_Left, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    input.key(XK_Right, false);
+    input.key(XK_Left, false);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Shot walked(dpy, window);
     ASSERT_TRUE(walked.valid());
     const auto after = walked.find(agentSuit, 0, playTop, gameWidth, playBottom);
     ASSERT_GT(after.count, 50);
-    EXPECT_GT(after.meanX, before.meanX + 100) << "from " << before.meanX << " to " << after.meanX;
+    EXPECT_LT(after.meanX, before.meanX - 100) << "from " << before.meanX << " to " << after.meanX;
     look("level1-walked.png");
 
     // A jump: within a second the suit rises well above where it stood.
