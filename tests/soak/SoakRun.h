@@ -14,7 +14,6 @@
 #include <fstream>
 #include <functional>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -184,9 +183,12 @@ inline Figures run(std::int64_t frames, std::uint32_t seed,
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     figures.peakRss = statusKiB("VmHWM:");
     std::istringstream out(captured.restore());
-    const std::regex imageLoad(R"(Image \S+)");
+    // "Image <file>", the line every image load prints.
+    const std::string imageLoad = "Image ";
     for (std::string line; std::getline(out, line);) {
-        if (!std::regex_match(line, imageLoad)) figures.errorLines.push_back(line);
+        const bool isImageLoad = line.rfind(imageLoad, 0) == 0 && line.size() > imageLoad.size() &&
+                                 line.find_first_of(" \t", imageLoad.size()) == std::string::npos;
+        if (!isImageLoad) figures.errorLines.push_back(line);
     }
     return figures;
 }

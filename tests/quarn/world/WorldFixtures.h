@@ -61,7 +61,6 @@ public:
     std::string name;
     std::shared_ptr<std::vector<std::string>> log;
     std::vector<quarn::Direction> hitsFrom;
-    std::vector<std::shared_ptr<quarn::Sprite>> hits;
     int updates = 0;
     std::function<void()> onHit;
     std::function<void()> onUpdate;
@@ -73,7 +72,6 @@ public:
     }
 
     void hit(const std::shared_ptr<quarn::Sprite>& other) override {
-        hits.push_back(other);
         auto named = std::dynamic_pointer_cast<LoggingSprite>(other);
         if (log) log->push_back(name + ".hit(" + (named ? named->name : "?") + ")");
         if (onHit) onHit();
