@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
@@ -56,7 +57,12 @@ int32_t sizeMember(const json& game, const char* key) {
     auto it = game.find(key);
     if (it == game.end()) return 0;
     if (!it->is_number()) throw Loader::ProjectError("game " + inQuotes(key) + " is no number");
-    return static_cast<int32_t>(it->get<double>());
+    const double size = it->get<double>();
+    if (!(size >= std::numeric_limits<int32_t>::min() &&
+          size <= std::numeric_limits<int32_t>::max())) {
+        throw Loader::ProjectError("game " + inQuotes(key) + " is out of range");
+    }
+    return static_cast<int32_t>(size);
 }
 
 template <class T>
