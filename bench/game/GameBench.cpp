@@ -259,6 +259,8 @@ int main(int argc, char** argv) {
             scripts.push_back(script.string());
         }
     }
+    // Every frame is drawn in full, as the executable draws it.
+    support::Harness::fillEveryFrame(true);
     Run run;
     run.resume = resume;
     if (level >= 0) run.enterLevel(level);

@@ -93,6 +93,7 @@ inline Figures run(std::int64_t frames, std::uint32_t seed,
     CapturedStdout captured;
     const auto start = std::chrono::steady_clock::now();
     {
+        support::Harness::fillEveryFrame(true);
         support::Harness h;
         std::mt19937 random(seed);
         auto chance = [&random](int percent) {

@@ -39,6 +39,8 @@ namespace {
 // Set for the frame whose drawing the frame hook reads back.
 bool captureThisFrame = false;
 Pixels* captureInto = nullptr;
+// Whether frames nobody reads back are drawn all the same.
+bool fillAll = false;
 
 // The game's classes and the framework from their start state, then the game's entry, exactly
 // as the executable boots them.
@@ -68,11 +70,27 @@ void readBack(Pixels& pixels) {
     }
 }
 
+// Whether the context can switch rasterisation off (GL 3.0 and later).
+bool canDiscard() {
+    static const bool can = [] {
+        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        return version != nullptr && std::atoi(version) >= 3;
+    }();
+    return can;
+}
+
 // The framework's frame as the executable runs it, plus the read-back of the drawn (back)
-// buffer before the platform swaps it away.
+// buffer before the platform swaps it away. A frame nobody reads back runs every GL call of
+// the game (batching, uploads, program and texture changes, the error check) with
+// rasterisation switched off: filling the pixels is nearly all of a frame's cost on a software
+// renderer, and every frame draws the whole picture anew, so a frame that is read is complete.
 void frameHook() {
+    const bool reading = captureThisFrame && captureInto != nullptr;
+    const bool discard = !reading && !fillAll && canDiscard();
+    if (discard) glEnable(GL_RASTERIZER_DISCARD);
     quarn::Starter::frame();
-    if (captureThisFrame && captureInto != nullptr) readBack(*captureInto);
+    if (discard) glDisable(GL_RASTERIZER_DISCARD);
+    if (reading) readBack(*captureInto);
 }
 
 std::string demangled(const char* name) {
@@ -255,6 +273,10 @@ bool Harness::stepUntil(const std::function<bool()>& done, int maxFrames) {
         step();
     }
     return done();
+}
+
+void Harness::fillEveryFrame(bool on) {
+    fillAll = on;
 }
 
 const Pixels& Harness::capture() {

@@ -85,6 +85,10 @@ public:
     void runTo(std::int64_t frame);
     // Steps until done() holds, at most maxFrames; returns whether it came true.
     bool stepUntil(const std::function<bool()>& done, int maxFrames);
+    // Frames that are not read back run every GL call with rasterisation switched off, which
+    // makes them several times cheaper on a software renderer. On: every frame's pixels are
+    // filled, as in the executable (benchmarks, the soak). Holds for the whole process.
+    static void fillEveryFrame(bool on);
     // Steps one frame and returns what it drew.
     const Pixels& capture();
     // The most recently captured frame.
