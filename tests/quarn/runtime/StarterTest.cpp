@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -19,6 +20,7 @@
 #include "Morv/Application.h"
 #include "Morv/Entry.h"
 #include "Morv/Window.h"
+#include "PrivateDisplay.h"
 #include "TempDir.h"
 #include "XInput.h"
 #include "quarn/Boot.h"
@@ -96,10 +98,13 @@ private:
 
 std::shared_ptr<RecordingGame> game;
 
-// The executable's start-up, with the recording game in place of the game.
+// The executable's start-up, with the recording game in place of the game. Its window lives on
+// an X server of its own: on the shared one, a window another test maps later may lie on top
+// and take the pointer events sent to this one.
 class StartedFramework : public testing::Environment {
 public:
     void SetUp() override {
+        display.emplace();
         const std::filesystem::path shaders =
             std::filesystem::path(VANTO_SOURCE_DIR) / "Assets/shaders";
         std::string list;
@@ -129,6 +134,8 @@ public:
     }
 
 private:
+    // Ends with the environment, when the test program exits.
+    std::optional<support::PrivateDisplay> display;
     support::TempDir dir;
 };
 
