@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "PrivateDisplay.h"
 #include "Process.h"
 #include "TempDir.h"
 #include "XInput.h"
@@ -19,6 +20,9 @@ std::string project(int width, int height) {
 }
 
 TEST(Entry, ErrorsEscapingTheFrameworkPrintOneLineAndExitOne) {
+    // The probes get real input on an X server of the test's own: on the shared one, a window
+    // another test maps meanwhile may cover a probe's window and take the input.
+    support::PrivateDisplay display;
     struct Case {
         const char* failIn;
         const char* err;
@@ -50,6 +54,7 @@ TEST(Entry, ErrorsEscapingTheFrameworkPrintOneLineAndExitOne) {
 }
 
 TEST(Entry, OpensTheWindowAtTheProjectSizeCentredNamedMainAndRunsUntilEscape) {
+    support::PrivateDisplay display;
     // Odd sizes: centring halves by integer division.
     const int w = probeWidth, h = probeHeight + 1;
     support::TempDir dir;

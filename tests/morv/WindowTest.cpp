@@ -14,6 +14,7 @@
 #include "Morv/Keyboard.h"
 #include "Morv/Mouse.h"
 #include "Morv/Window.h"
+#include "PrivateDisplay.h"
 #include "XInput.h"
 
 namespace {
@@ -23,7 +24,10 @@ constexpr int width = 322;
 constexpr int height = 242;
 
 Morv::Application& application() {
-    // One per process; the window lives until the end.
+    // One per process, on an X server of its own: on the shared one, a window another test maps
+    // later may cover this one and take its input. The window lives until the end; the server
+    // is ended at exit.
+    static support::PrivateDisplay display;
     static auto* app = new Morv::Application(width, height);
     return *app;
 }
@@ -87,6 +91,8 @@ protected:
         return before;
     }
 
+    // The application first: it names its own X server, to which the input then connects.
+    Morv::Application& app = application();
     support::XInput input;
     unsigned long window = 0;
     std::vector<std::string> log;
