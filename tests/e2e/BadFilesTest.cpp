@@ -13,13 +13,14 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "InputLock.h"
+#include "PrivateDisplay.h"
 #include "Process.h"
 #include "TempDir.h"
 #include "XInput.h"
@@ -101,10 +102,12 @@ int ignoreXErrors(Display*, XErrorEvent*) {
 // the start screen, turns the intro's pages and so reaches the first level, whose room loads the
 // level files, the sounds and the level images.
 support::ProcessResult run(const std::filesystem::path& dir, bool play) {
+    // A game that is played gets an X server of its own, so that its input reaches it alone.
+    std::optional<support::PrivateDisplay> display;
+    if (play) display.emplace();
     support::Process game(VANTO_EXECUTABLE, dir);
     const auto limit = std::chrono::seconds(60);
     if (!play) return game.wait(limit);
-    support::InputLock lock;
     support::XInput input;
     // The window goes away when the game ends between two taps.
     auto previous = XSetErrorHandler(ignoreXErrors);
@@ -288,8 +291,8 @@ TEST(BadFiles, BrokenFontImageOrSoundEndsWithOneLineNamingItAndStatusOne) {
 // GL reports a shader error and goes on: the game keeps running and ends normally on Escape.
 TEST(BadFiles, ShaderThatDoesNotCompileIsReportedAndTheGameGoesOn) {
     BrokenRunDirectory dir("painter-image.frag", "void main() { this is no shader; }\n");
+    support::PrivateDisplay display;
     support::Process game(VANTO_EXECUTABLE, dir.path());
-    support::InputLock lock;
     support::XInput input;
     const ::Window window = input.findWindowOf(game.pid(), "main", gameWidth, gameHeight);
     ASSERT_NE(window, 0u) << game.outSoFar() << game.errSoFar();

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "PrivateDisplay.h"
 #include "Process.h"
 #include "TempDir.h"
 #include "XInput.h"
@@ -96,6 +97,8 @@ struct Running {
         window = input.findWindowOf(game->pid(), "main", w, h);
     }
     int width, height;
+    // First made and last ended: the game and the input live on this X server of their own.
+    support::PrivateDisplay display;
     support::TempDir dir;
     std::unique_ptr<support::Process> game;
     support::XInput input;

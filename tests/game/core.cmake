@@ -10,6 +10,5 @@ vanto_test(game_core_test
   LIBS vanto_harness)
 vanto_test(game_core_e2e_test
   SOURCES core/EndToEndTest.cpp
-  LIBS vanto_harness
-  PROPERTIES RESOURCE_LOCK x_input)
+  LIBS vanto_harness)
 add_dependencies(game_core_e2e_test vanto vanto_rundir)

@@ -1,6 +1,7 @@
 // An X server of a test's own: a private Xvfb on a free display number, named in DISPLAY for the
-// life of the object (and so for every process the test starts meanwhile). Tests that read back
-// a window's pixels use one, since on a shared display another test's window may lie on top.
+// life of the object (and so for every process the test starts meanwhile). Tests that send real
+// input to a window or read back its pixels use one: on a shared display another test's window
+// may lie on top, take the pointer or the keyboard focus.
 #pragma once
 
 #include <X11/Xlib.h>

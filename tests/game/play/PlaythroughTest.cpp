@@ -29,6 +29,13 @@ const std::vector<Stage> wholeGameWon = {
 constexpr std::uint64_t lastPlayHash = 0x280b2725e1153a5c;
 constexpr std::uint64_t finalHash = 0x6fc8e958d4720e0e;
 
+// From the start screen through the intro into level 1, played by script.
+std::vector<Stage> levelOnePlayedBy(const std::string& script) {
+    return {{Mode::StartScreen, "start.txt"},
+            {Mode::MissionBriefing, "briefing.txt"},
+            {Mode::Game, script}};
+}
+
 void expectScriptsRan(const Harness& h, const playtest::Outcome& outcome) {
     EXPECT_TRUE(outcome.reachedEveryStage) << outcome.failure;
     for (const std::string& failure : h.checkFailures) ADD_FAILURE() << failure;
@@ -53,10 +60,8 @@ TEST(Playthrough, TheWholeGameIsWonFromTheStartScreenToTheCongratulations) {
 
 TEST(Playthrough, LevelOneIsWonByPunchingTheDoorDownAndRepairingItBehindTheTeam) {
     Harness h;
-    const std::vector<Stage> stages = {{Mode::StartScreen, "start.txt"},
-                                       {Mode::MissionBriefing, "briefing.txt"},
-                                       {Mode::Game, "level1-punch.txt"}};
-    const auto outcome = playtest::playRun(h, stages, Mode::MissionBriefing, 900);
+    const auto outcome =
+        playtest::playRun(h, levelOnePlayedBy("level1-punch.txt"), Mode::MissionBriefing, 900);
     expectScriptsRan(h, outcome);
     EXPECT_EQ(h.mode(), Mode::MissionBriefing);
     EXPECT_EQ(h.game()->level->nextLevelNum, -1) << "level 2's briefing";
@@ -64,10 +69,8 @@ TEST(Playthrough, LevelOneIsWonByPunchingTheDoorDownAndRepairingItBehindTheTeam)
 
 TEST(Playthrough, LevelOneIsLostWhenNobodyMoves) {
     Harness h;
-    const std::vector<Stage> stages = {{Mode::StartScreen, "start.txt"},
-                                       {Mode::MissionBriefing, "briefing.txt"},
-                                       {Mode::Game, "level1-lose.txt"}};
-    const auto outcome = playtest::playRun(h, stages, Mode::GameOver, 900);
+    const auto outcome =
+        playtest::playRun(h, levelOnePlayedBy("level1-lose.txt"), Mode::GameOver, 900);
     expectScriptsRan(h, outcome);
     EXPECT_EQ(h.mode(), Mode::GameOver);
     // No input leaves the final screen.

@@ -16,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "InputLock.h"
 #include "Morv/Application.h"
 #include "Morv/Entry.h"
 #include "Morv/Window.h"
@@ -187,7 +186,6 @@ protected:
         return before;
     }
 
-    support::InputLock lock;
     support::XInput input;
     ::Window window = 0;
 };
