@@ -1,7 +1,7 @@
 #include "Level.h"
 
-#include "Player.h"
-#include "Timeline.h"
+#include "characters/Player.h"
+#include "time/Timeline.h"
 #include "Vanto.h"
 #include "quarn/Loader.h"
 #include "quarn/Painter.h"

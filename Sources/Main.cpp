@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "Level.h"
-#include "Player.h"
-#include "TimeTravelSprite.h"
+#include "characters/Player.h"
+#include "time/TimeTravelSprite.h"
 #include "Vanto.h"
 #include "quarn/Starter.h"
 

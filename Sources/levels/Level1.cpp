@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "Door.h"
-#include "Enemy.h"
-#include "Player.h"
-#include "Timeline.h"
+#include "objects/Door.h"
+#include "soldiers/Enemy.h"
+#include "characters/Player.h"
+#include "time/Timeline.h"
 #include "Vanto.h"
 #include "quarn/Scene.h"
 

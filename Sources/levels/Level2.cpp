@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "Gate.h"
-#include "Timeline.h"
+#include "objects/Gate.h"
+#include "time/Timeline.h"
 #include "quarn/Scene.h"
 
 namespace levels {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Player.h"
-#include "PlayerBullie.h"
+#include "characters/Player.h"
+#include "characters/PlayerBullie.h"
 #include "quarn/Animation.h"
 #include "quarn/Loader.h"
 #include "quarn/Painter.h"

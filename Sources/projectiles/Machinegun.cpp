@@ -1,8 +1,8 @@
 #include "projectiles/Machinegun.h"
 
-#include "Gate.h"
+#include "objects/Gate.h"
 #include "Level.h"
-#include "Player.h"
+#include "characters/Player.h"
 #include "quarn/Animation.h"
 #include "quarn/Loader.h"
 #include "quarn/Sound.h"

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "DestructibleSprite.h"
+#include "time/DestructibleSprite.h"
 #include "quarn/Scene.h"
 
 namespace projectiles {

@@ -14,15 +14,15 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "DestructibleSprite.h"
+#include "time/DestructibleSprite.h"
 #include "Main.h"
 #include "Morv/Application.h"
 #include "Morv/Clock.h"
 #include "Morv/Entry.h"
 #include "Morv/Keyboard.h"
 #include "Morv/Mouse.h"
-#include "Player.h"
-#include "TimeTravelSprite.h"
+#include "characters/Player.h"
+#include "time/TimeTravelSprite.h"
 #include "Vanto.h"
 #include "quarn/Boot.h"
 #include "quarn/Scene.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Timeline.h"
+#include "time/Timeline.h"
 
 namespace {
 

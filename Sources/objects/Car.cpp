@@ -1,0 +1,34 @@
+#include "objects/Car.h"
+
+#include "quarn/Animation.h"
+#include "quarn/Loader.h"
+#include "quarn/Sound.h"
+
+namespace {
+
+std::shared_ptr<quarn::Image> carImage() {
+    return quarn::Loader::the ? quarn::Loader::the->getImage("car") : nullptr;
+}
+
+}  // namespace
+
+Car::Car(double x_, double y_) : DestructibleSprite(100, carImage(), 200, 82, 0), repaired(false) {
+    startSound = quarn::Loader::the ? quarn::Loader::the->getSound("carstart") : nullptr;
+    isRepairable = true;
+    isLiftable = true;
+    x = x_;
+    y = y_;
+    // Every car starts broken.
+    set_health(0);
+}
+
+int32_t Car::set_health(int32_t value) {
+    // Only a step that asks for exactly full health starts it; one past it does not.
+    if (value == maxHealth) {
+        speedx = driveSpeed;
+        repaired = true;
+        setAnimation(quarn::Animation::create(1));
+        if (startSound) startSound->play();
+    }
+    return DestructibleSprite::set_health(value);
+}

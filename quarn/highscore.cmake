@@ -1,6 +1,0 @@
-# quarn: highscore client
-target_sources(quarn PRIVATE
-  Score.cpp
-  HighscoreList.cpp
-  backend/HttpGet.cpp
-)
