@@ -7,23 +7,23 @@
 #include "quarn/Painter.h"
 #include "quarn/Scene.h"
 
-Level* Level::the = nullptr;
+Morv::TheOne<Level> Level::the;
 
 void Level::resetStatics() {
-    the = nullptr;
+    the.reset();
 }
 
 Level::Level()
     : timeline(nullptr), won(false), nextLevelNum(-1), nextVictoryCheck(0), _anyKey(true) {
-    the = this;
+    the.claim(this);
 }
 
 Level::~Level() {
-    if (the == this) the = nullptr;
+    the.release(this);
 }
 
 std::shared_ptr<Level> Level::get_the() {
-    return the != nullptr ? the->shared_from_this() : nullptr;
+    return the.shared();
 }
 
 bool Level::victoryActions(double) {

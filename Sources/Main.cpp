@@ -6,9 +6,11 @@
 #include "characters/Player.h"
 #include "time/TimeTravelSprite.h"
 #include "Vanto.h"
+#include "quarn/Boot.h"
 #include "quarn/Starter.h"
 
 void Main::boot() {
+    quarn::boot();
     Vanto::resetStatics();
     Level::resetStatics();
     Player::resetStatics();

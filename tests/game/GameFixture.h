@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Level.h"
+#include "Main.h"
 #include "characters/Player.h"
 #include "time/TimeTravelSprite.h"
 #include "Vanto.h"
@@ -31,12 +32,6 @@ protected:
     }
 
     static void resetAll() {
-        Player::resetStatics();
-        TimeTravelSprite::resetStatics();
-        Level::resetStatics();
-        Vanto::resetStatics();
-        quarn::Scene::resetStatics();
-        quarn::Game::resetStatics();
-        quarn::math::Random::resetStatics();
+        Main::boot();
     }
 };
