@@ -1,11 +1,11 @@
 #include "Level.h"
 
-#include "characters/Player.h"
-#include "time/Timeline.h"
 #include "Vanto.h"
+#include "characters/Player.h"
 #include "quarn/Loader.h"
 #include "quarn/Painter.h"
 #include "quarn/Scene.h"
+#include "time/Timeline.h"
 
 Morv::TheOne<Level> Level::the;
 

@@ -1,12 +1,12 @@
 #include "quarn/Loader.h"
 
-#include "Morv/Fatal.h"
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
+#include "Morv/Fatal.h"
 
 #include "quarn/Blob.h"
 #include "quarn/Font.h"

@@ -20,7 +20,8 @@ std::shared_ptr<graphics::IndexBuffer> makeIndexBuffer(int32_t count) {
     // Two triangles per quad over its four corners.
     constexpr int corners[6] = {0, 1, 2, 0, 2, 3};
     for (int i = 0; i < count; ++i) {
-        for (int k = 0; k < 6; ++k) indices[static_cast<std::size_t>(i * 6 + k)] = i * 4 + corners[k];
+        for (int k = 0; k < 6; ++k)
+            indices[static_cast<std::size_t>(i * 6 + k)] = i * 4 + corners[k];
     }
     buffer->unlock();
     return buffer;

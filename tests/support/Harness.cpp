@@ -14,7 +14,6 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "time/DestructibleSprite.h"
 #include "Main.h"
 #include "Morv/Application.h"
 #include "Morv/Boot.h"
@@ -22,13 +21,14 @@
 #include "Morv/Entry.h"
 #include "Morv/Keyboard.h"
 #include "Morv/Mouse.h"
-#include "characters/Player.h"
-#include "time/TimeTravelSprite.h"
 #include "Vanto.h"
+#include "characters/Player.h"
 #include "quarn/Boot.h"
 #include "quarn/Scene.h"
 #include "quarn/Sprite.h"
 #include "quarn/Starter.h"
+#include "time/DestructibleSprite.h"
+#include "time/TimeTravelSprite.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
