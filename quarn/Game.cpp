@@ -74,10 +74,11 @@ void Game::loadFinished() {
 
 void Game::setInstance() {
     the.claim(this);
+    the.keepClaimed();
 }
 
 std::shared_ptr<Game> Game::get_the() {
-    return the.shared();
+    return the.keepClaimed();
 }
 
 void Game::set_the(const std::shared_ptr<Game>& game) {

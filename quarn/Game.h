@@ -63,7 +63,8 @@ public:
     static void resetStatics();
 
 private:
-    // A screen claims it in its constructor; one given by set_the is kept alive by it.
+    // A screen claims it in its constructor; from the first get_the after that the slot keeps it
+    // alive until another screen claims it or one is set.
     static Morv::TheOne<Game> the;
 };
 

@@ -51,6 +51,17 @@ public:
         }
     }
 
+    // For a slot that keeps its one alive while nobody else does (a screen stays "the game"
+    // until another claims it): takes the claimed object's owner's reference as the kept one once
+    // it has an owner, and hands out the kept one, which is the previous one while the claimed
+    // object is still being built.
+    std::shared_ptr<T> keepClaimed() {
+        if (current != nullptr && kept.get() != current) {
+            if (std::shared_ptr<T> owner = shared()) kept = std::move(owner);
+        }
+        return kept;
+    }
+
     void reset() noexcept {
         current = nullptr;
         kept.reset();
