@@ -181,6 +181,21 @@ TEST_F(BadImageFileTest, UndecodableFileEndsTheProgramWithOneLineNamingIt) {
     }
 }
 
+// The total for all loaded pictures is a budget the decoder is handed: a picture that does not
+// fit is refused before its pixels are decoded, one that fits to the byte is taken.
+TEST(PngDecoding, APictureBeyondWhatIsLeftOfTheBudgetIsRefused) {
+    const std::string png = support::solidPng(4, 4, 10, 20, 30, 40);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(png.data());
+    const auto refused = Morv::Image::decodePng(bytes, png.size(), 4 * 4 * 4 - 1);
+    EXPECT_EQ(refused.problem, "with it the loaded images would take more than 512 MiB");
+    EXPECT_TRUE(refused.pixels.empty());
+    const auto taken = Morv::Image::decodePng(bytes, png.size(), 4 * 4 * 4);
+    EXPECT_EQ(taken.problem, "");
+    ASSERT_EQ(taken.pixels.size(), 64u);
+    EXPECT_EQ(std::vector<std::uint8_t>(taken.pixels.begin(), taken.pixels.begin() + 4),
+              (std::vector<std::uint8_t>{10, 20, 30, 40}));
+}
+
 TEST_F(BadImageFileTest, MissingFileEndsTheProgramWithCouldNotOpen) {
     const std::string path = gltest::freshDirectory("missing-image") + "/nowhere.png";
     EXPECT_EXIT(
