@@ -18,6 +18,8 @@ std::size_t readSource(void* into, std::size_t size, std::size_t count, void* fr
     if (size == 0) return 0;
     const std::size_t left = source->bytes.size() - source->position;
     const std::size_t items = std::min(count, left / size);
+    // An empty file has no buffer at all, and memcpy takes no null even for no bytes.
+    if (items == 0) return 0;
     std::memcpy(into, source->bytes.data() + source->position, items * size);
     source->position += items * size;
     return items;
