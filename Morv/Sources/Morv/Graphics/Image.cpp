@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include "Morv/Fatal.h"
 
 #include "Morv/IO/FileReader.h"
 
@@ -18,9 +19,7 @@ std::int64_t loadedFileBytes = 0;
 
 [[noreturn]] void undecodable(const char* filename, const std::string& problem) {
     // A picture that is not there cannot be drawn; going on would show holes in the game.
-    std::printf("Could not decode image %s: %s\n", filename, problem.c_str());
-    std::fflush(stdout);
-    std::exit(1);
+    fatal(FatalStream::Out, std::string("Could not decode image ") + filename + ": " + problem);
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 
 #include <cstdlib>
 
+#include "Morv/Fatal.h"
+
 namespace Morv {
 
 FileReader::FileReader(const std::string& name, std::int64_t limit) {
     // No caller can go on without its file.
-    if (!open(name, limit)) std::exit(1);
+    const std::string problem = openQuietly(name, limit);
+    if (!problem.empty()) fatal(FatalStream::Out, problem);
 }
 
 FileReader::~FileReader() {
@@ -18,35 +21,38 @@ FileReader::~FileReader() {
 }
 
 bool FileReader::open(const std::string& name, std::int64_t limit) {
+    const std::string problem = openQuietly(name, limit);
+    if (problem.empty()) return true;
+    std::printf("%s\n", problem.c_str());
+    std::fflush(stdout);
+    return false;
+}
+
+std::string FileReader::openQuietly(const std::string& name, std::int64_t limit) {
     close();
-    auto fail = [](const std::string& line) {
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-        return false;
-    };
-    if (name.empty()) return fail("Could not open a file without a name");
+    if (name.empty()) return "Could not open a file without a name";
     // Without O_NONBLOCK a FIFO in place of a data file would wait for a writer forever before
     // the type check below could refuse it.
     const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return fail("Could not open " + name);
+    if (fd < 0) return "Could not open " + name;
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return fail("Could not open " + name + ": not a regular file");
+        return "Could not open " + name + ": not a regular file";
     }
     const std::int64_t bytes = info.st_size;
     if (bytes > limit || bytes > INT32_MAX) {
         ::close(fd);
-        return fail(name + " is too large: " + std::to_string(bytes) + " bytes, at most " +
-                    std::to_string(limit) + " allowed");
+        return name + " is too large: " + std::to_string(bytes) + " bytes, at most " +
+               std::to_string(limit) + " allowed";
     }
     file = fdopen(fd, "rb");
     if (file == nullptr) {
         ::close(fd);
-        return fail("Could not open " + name);
+        return "Could not open " + name;
     }
     length = static_cast<std::int32_t>(bytes);
-    return true;
+    return "";
 }
 
 void FileReader::close() {

@@ -38,6 +38,9 @@ public:
     void close();
 
 private:
+    // Opens the file, or says why it cannot: the line both failure paths print.
+    std::string openQuietly(const std::string& name, std::int64_t limit);
+
     std::FILE* file = nullptr;
     std::int32_t length = 0;
 };
