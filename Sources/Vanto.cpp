@@ -4,10 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include "Morv/Fatal.h"
 
 #include "Level.h"
+#include "LevelFile.h"
 #include "characters/Player.h"
 #include "characters/PlayerAgent.h"
 #include "characters/PlayerBlondie.h"
@@ -46,10 +48,6 @@ Morv::TheOne<Vanto> Vanto::instance;
 namespace {
 
 constexpr int32_t tileCount = 352;
-// Larger maps than this are no level of this game but a damaged file; the bound keeps a bad
-// size from allocating without limit.
-constexpr int64_t maxTiles = 1 << 22;
-constexpr int64_t maxObjects = 1 << 16;
 
 int32_t truncated(double v) {
     return static_cast<int32_t>(std::trunc(v));
@@ -68,58 +66,8 @@ quarn::Button letterButton(const std::string& character) {
     return quarn::Button::NONE;
 }
 
-int32_t readS32BE(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    const std::uint32_t v = (std::uint32_t{bytes[at]} << 24) |
-                            (std::uint32_t{bytes[at + 1]} << 16) |
-                            (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
-    return static_cast<int32_t>(v);
-}
-
 [[noreturn]] void brokenLevel(const std::string& name, const std::string& problem) {
     Morv::fatal(Morv::FatalStream::Err, name + ": " + problem);
-}
-
-enum class Group { Hero, Enemy, Other };
-
-// The object of a level file's type code, with its scene group and the level list it joins;
-// sprite is null for a code without an object.
-struct LevelObject {
-    std::shared_ptr<quarn::Sprite> sprite;
-    Group group = Group::Other;
-    Level::Sprites Level::*list = nullptr;
-};
-
-LevelObject makeObject(int32_t type, double x, double y) {
-    switch (type) {
-        case 0:
-            return {std::make_shared<PlayerAgent>(x, y), Group::Hero};
-        case 1:
-            return {std::make_shared<PlayerProfessor>(x, y), Group::Hero};
-        case 2:
-            return {std::make_shared<PlayerBullie>(x, y), Group::Hero};
-        case 3:
-            return {std::make_shared<PlayerBlondie>(x, y), Group::Hero};
-        case 4:
-            return {std::make_shared<Door>(x, y), Group::Other, &Level::doors};
-        case 5:
-            return {std::make_shared<Enemy>(x, y), Group::Enemy};
-        case 6:
-            return {std::make_shared<Window>(x, y), Group::Other};
-        case 7:
-            return {std::make_shared<Gate>(x, y), Group::Other, &Level::gates};
-        case 8:
-            return {std::make_shared<Gatter>(x, y), Group::Other, &Level::gatters};
-        case 9:
-            return {std::make_shared<Computer>(x, y), Group::Other, &Level::computers};
-        case 10:
-            return {std::make_shared<projectiles::Machinegun>(x, y), Group::Enemy};
-        case 11:
-            return {std::make_shared<Boss>(x, y), Group::Enemy, &Level::bosses};
-        case 12:
-            return {std::make_shared<Car>(x, y), Group::Other, &Level::cars};
-        default:
-            return {};
-    }
 }
 
 }  // namespace
@@ -204,32 +152,6 @@ void Vanto::enterLevel(int32_t number) {
     quarn::Loader::the->loadRoom(room, [this, number] { initLevel(number); });
 }
 
-std::string Vanto::checkLevelBlob(const std::vector<std::uint8_t>& bytes) {
-    const int64_t length = static_cast<int64_t>(bytes.size());
-    auto ends = [&](int64_t needed, const std::string& what) {
-        return "it ends after " + std::to_string(length) + " bytes, but " + what + " need " +
-               std::to_string(needed);
-    };
-    if (length < 8) return ends(8, "its width and height");
-    const int64_t w = readS32BE(bytes, 0);
-    const int64_t h = readS32BE(bytes, 4);
-    if (w < 1 || h < 1 || w * h > maxTiles) {
-        return "its size " + std::to_string(w) + " x " + std::to_string(h) + " is no level's";
-    }
-    const int64_t tilesEnd = 8 + 4 * w * h;
-    if (length < tilesEnd + 4) {
-        return ends(tilesEnd + 4, "its " + std::to_string(w) + " x " + std::to_string(h) +
-                                      " tiles and the object count");
-    }
-    const int64_t count = readS32BE(bytes, static_cast<std::size_t>(tilesEnd));
-    if (count < 0 || count > maxObjects) {
-        return "its object count " + std::to_string(count) + " is no level's";
-    }
-    const int64_t end = tilesEnd + 4 + 12 * count;
-    if (length < end) return ends(end, "its " + std::to_string(count) + " objects");
-    return "";
-}
-
 void Vanto::initLevel(int32_t number) {
     level->init();
     font = quarn::Loader::the->loadFont(
@@ -253,22 +175,20 @@ void Vanto::initLevel(int32_t number) {
     const std::string levelName = "level" + std::to_string(number);
     auto blob = quarn::Loader::the->getBlob(levelName);
     if (!blob || !blob->bytes) brokenLevel(levelName, "the level file is not loaded");
-    const std::string problem = checkLevelBlob(*blob->bytes);
-    if (!problem.empty()) brokenLevel(levelName, problem);
-    blob->reset();
-    const int32_t w = blob->readS32BE();
-    const int32_t h = blob->readS32BE();
-    originalmap.assign(static_cast<std::size_t>(w), std::vector<int32_t>());
-    for (auto& column : originalmap) {
-        column.reserve(static_cast<std::size_t>(h));
-        for (int32_t row = 0; row < h; ++row) column.push_back(blob->readS32BE());
+    LevelFile file;
+    try {
+        file = LevelFile::read(*blob->bytes);
+    } catch (const std::runtime_error& error) {
+        brokenLevel(levelName, error.what());
     }
+    originalmap = std::move(file.columns);
     map = std::make_shared<std::vector<std::vector<int32_t>>>(
         originalmap.size(), std::vector<int32_t>(originalmap.front().size(), 0));
-    const int32_t count = blob->readS32BE();
+    const auto count = static_cast<int32_t>(file.records.size());
     std::vector<int32_t> objects;
-    objects.reserve(static_cast<std::size_t>(count) * 3);
-    for (int32_t i = 0; i < count * 3; ++i) objects.push_back(blob->readS32BE());
+    objects.reserve(3 * file.records.size());
+    for (const LevelFile::Record& r : file.records)
+        objects.insert(objects.end(), {r.type, r.x, r.y});
     startGame(count, objects);
 }
 
@@ -287,20 +207,20 @@ void Vanto::startGame(int32_t count, const std::vector<int32_t>& objects) {
         const int32_t type = objects[3 * i];
         const double x = 2.0 * objects[3 * i + 1];
         const double y = 2.0 * objects[3 * i + 2];
-        LevelObject object = makeObject(type, x, y);
+        LevelFile::Object object = LevelFile::make(type, x, y);
         if (!object.sprite) {
             QUARN_TRACE("That should never happen! We are therefor going to ignore it.");
             continue;
         }
         if (object.list != nullptr) ((*level).*object.list).push_back(object.sprite);
         switch (object.group) {
-            case Group::Hero:
+            case LevelFile::Group::Hero:
                 scene->addHero(object.sprite);
                 break;
-            case Group::Enemy:
+            case LevelFile::Group::Enemy:
                 scene->addEnemy(object.sprite);
                 break;
-            case Group::Other:
+            case LevelFile::Group::Other:
                 scene->addOther(object.sprite);
                 break;
         }

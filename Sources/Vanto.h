@@ -80,10 +80,6 @@ public:
     virtual void enterLevel(int32_t number);
     virtual void pause();
 
-    // Checks a level file's sizes against its length before anything is read from it. Returns
-    // an empty string when the blob holds a whole level, otherwise what is wrong with it.
-    static std::string checkLevelBlob(const std::vector<std::uint8_t>& bytes);
-
 private:
     static Morv::TheOne<Vanto> instance;
 

@@ -1,5 +1,5 @@
-// WAV files as the platform reads them, then mixed to their end: the samples read must be the
-// ones the file holds.
+// WAV files as the platform reads them, then mixed to their end: only 16-bit PCM at 44.1 kHz is
+// taken, and the samples read must be the ones the file holds.
 #include <unistd.h>
 
 #include <cstddef>
@@ -39,7 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     std::remove(path.c_str());
-    if (sound->size() < 0 || static_cast<std::size_t>(sound->size()) + 44 > size) __builtin_trap();
+    // The samples come from the file: as many bytes as it holds past its header at most, twice
+    // as many for mono, which plays on both sides.
+    const std::size_t held = sound->channels() == 1 ? 2 * (size - 44) : size - 44;
+    if (size < 44 || sound->size() < 0 || static_cast<std::size_t>(sound->size()) > held ||
+        sound->sampleRate() != 44100 || sound->bitsPerSample() != 16)
+        __builtin_trap();
     // No output thread: the mixer fills the ring directly, as the thread would ask it to.
     Morv::Audio::boot();
     Morv::Mixer::boot();

@@ -153,8 +153,12 @@ json Loader::parseProject() {
     if (!blob) throw std::runtime_error("project.quarn is not loaded");
     try {
         return json::parse(blob->toString());
-    } catch (const json::parse_error& error) {
-        projectError(std::string("not valid JSON: ") + error.what());
+    } catch (const json::exception& error) {
+        // The library's message quotes the offending text in full (a 400-digit number, say);
+        // the start of it says enough on one line.
+        std::string what = error.what();
+        if (what.size() > 120) what = what.substr(0, 117) + "...";
+        projectError("not valid JSON: " + what);
     }
 }
 
@@ -180,8 +184,10 @@ void Loader::readProject(const json& project) {
     for (const json& element : arrayMember(project, "assets", "the project")) {
         const std::string id = stringMember(element, "id", "an asset");
         const std::string where = "asset " + inQuotes(id);
-        assets[id] = std::make_shared<Asset>(stringMember(element, "name", where),
-                                             stringMember(element, "file", where),
+        const std::string file = stringMember(element, "file", where);
+        // An empty name would be opened as nothing, and the error could not say what is missing.
+        if (file.empty()) throw ProjectError(where + " has an empty \"file\"");
+        assets[id] = std::make_shared<Asset>(stringMember(element, "name", where), file,
                                              stringMember(element, "type", where));
     }
 

@@ -1,10 +1,12 @@
 #include "quarn/Tovask.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include "Morv/Fatal.h"
 
 #include "quarn/Blob.h"
@@ -50,22 +52,55 @@ std::string Tovask::problem(const std::vector<std::uint8_t>* bytes, const std::s
         return "Font " + file + " is truncated: " + std::to_string(length) +
                " bytes, its header and glyph table need " + std::to_string(atlasOffset);
     }
-    auto little = [bytes](int32_t at) {
+    auto little = [bytes](int32_t at, int32_t count) {
         std::uint32_t v = 0;
-        for (int32_t i = 3; i >= 0; --i) v = v << 8 | (*bytes)[static_cast<size_t>(at + i)];
-        return static_cast<int32_t>(v);
+        for (int32_t i = count - 1; i >= 0; --i) v = v << 8 | (*bytes)[static_cast<size_t>(at + i)];
+        return v;
     };
-    const int32_t w = little(atlasOffset - 8);
-    const int32_t h = little(atlasOffset - 4);
-    if (w <= 0 || h <= 0) {
-        return "Font " + file + " has an empty atlas of " + std::to_string(w) + " x " +
-               std::to_string(h) + " pixels";
+    auto s32 = [&little](int32_t at) { return static_cast<int32_t>(little(at, 4)); };
+    auto s16 = [&little](int32_t at) { return static_cast<int16_t>(little(at, 2)); };
+    auto f32 = [&little](int32_t at) { return std::bit_cast<float>(little(at, 4)); };
+    const int32_t w = s32(atlasOffset - 8);
+    const int32_t h = s32(atlasOffset - 4);
+    const std::string size = std::to_string(w) + " x " + std::to_string(h);
+    if (w <= 0 || h <= 0) return "Font " + file + " has an empty atlas of " + size + " pixels";
+    if (w > maxAtlasSide || h > maxAtlasSide) {
+        return "Font " + file + " has an atlas of " + size + " pixels, beyond the " +
+               std::to_string(maxAtlasSide) + " x " + std::to_string(maxAtlasSide) +
+               " a font may have";
     }
     const int64_t atlasBytes = static_cast<int64_t>(w) * h;
     if (length - atlasOffset < atlasBytes) {
-        return "Font " + file + " is truncated: " + std::to_string(length) + " bytes, its " +
-               std::to_string(w) + " x " + std::to_string(h) + " atlas needs " +
-               std::to_string(atlasOffset + atlasBytes);
+        return "Font " + file + " is truncated: " + std::to_string(length) + " bytes, its " + size +
+               " atlas needs " + std::to_string(atlasOffset + atlasBytes);
+    }
+    if (length - atlasOffset > atlasBytes) {
+        return "Font " + file + " is " + std::to_string(length) + " bytes, but its " + size +
+               " atlas ends at " + std::to_string(atlasOffset + atlasBytes);
+    }
+    // Metrics beyond any screen are no font's; a NaN would spread through every text position.
+    auto sane = [](float v) { return std::isfinite(v) && std::fabs(v) <= maxMetric; };
+    if (!sane(static_cast<float>(s32(4))))
+        return "Font " + file + " has a baseline of " + std::to_string(s32(4));
+    for (int32_t i = 0; i < charCount; ++i) {
+        const int32_t at = headerSize + i * recordSize;
+        const int32_t x0 = s16(at), y0 = s16(at + 2), x1 = s16(at + 4), y1 = s16(at + 6);
+        const std::string glyph =
+            "Font " + file + ": the glyph of code " + std::to_string(i + firstChar) + " has ";
+        if (x0 < 0 || y0 < 0 || x1 < x0 || y1 < y0 || x1 > w || y1 > h) {
+            return glyph + "the rectangle (" + std::to_string(x0) + ", " + std::to_string(y0) +
+                   ")-(" + std::to_string(x1) + ", " + std::to_string(y1) + ") outside its " +
+                   size + " atlas";
+        }
+        const char* names[] = {"xoff", "yoff", "xadvance"};
+        for (int32_t m = 0; m < 3; ++m) {
+            const float v = f32(at + 8 + 4 * m);
+            if (!sane(v)) {
+                std::ostringstream text;
+                text << v;
+                return glyph + names[m] + " " + text.str();
+            }
+        }
     }
     return "";
 }

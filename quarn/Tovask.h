@@ -28,6 +28,10 @@ public:
     static constexpr int32_t headerSize = 16;
     static constexpr int32_t recordSize = 20;
     static constexpr int32_t atlasOffset = headerSize + charCount * recordSize + 8;
+    // What a font file may hold: an atlas side beyond any texture the game uploads, a metric
+    // (in pixels) beyond any screen, is a damaged file.
+    static constexpr int32_t maxAtlasSide = 4096;
+    static constexpr float maxMetric = 16384.0f;
 
     double baseline = 0;
     int32_t height = 0;
@@ -38,8 +42,9 @@ public:
     std::shared_ptr<FontStyle> myStyle;
     std::string myName;
 
-    // Reads the blob name + size + ".tovask" from the loader. A blob too short for what its
-    // header and atlas size promise ends the program with one line naming the blob.
+    // Reads the blob name + size + ".tovask" from the loader. A blob whose length, atlas size,
+    // glyph rectangles or metrics make no font (see problem) ends the program with one line
+    // naming the blob.
     Tovask(const std::string& name, const std::shared_ptr<FontStyle>& style, int32_t size);
     // Reads an explicit blob; used by the constructor above.
     Tovask(const std::string& name, const std::shared_ptr<FontStyle>& style, int32_t size,

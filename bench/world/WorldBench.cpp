@@ -1,12 +1,16 @@
 // Moves 200 sprites over a level-sized map (130 x 24 tiles of 32 pixels, like the game's larger
 // level) with floors, low steps, walls and platforms, and prints the median time of one
 // CollisionLayer::advance: the whole per-frame cost of moving, walking lines and contacts.
+// With --most-objects: as many objects as a level file may hold, four characters and soldiers
+// for the rest, the worst a level can ask of one frame.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "LevelFile.h"
 #include "quarn/CollisionLayer.h"
 #include "quarn/Tilemap.h"
 #include "quarn/math/Random.h"
@@ -55,18 +59,23 @@ std::shared_ptr<quarn::Tilemap> level() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool most = argc > 1 && std::string(argv[1]) == "--most-objects";
+    const int count = most ? LevelFile::maxObjects : 200;
     quarn::math::Random::init(5489);
     quarn::CollisionLayer layer(level());
     std::vector<std::shared_ptr<Walker>> all;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < count; ++i) {
         double speed = 1 + (quarn::math::Random::getUpTo(30) / 10.0);
-        auto s = std::make_shared<Walker>(16 + (i % 3) * 8, 30, speed);
-        s->x = 40 + (i * 4100.0 / 200);
-        s->y = 400 + (i % 5) * 20;
+        auto s = most ? std::make_shared<Walker>(42, 98, speed)
+                      : std::make_shared<Walker>(16 + (i % 3) * 8, 30, speed);
+        s->x = 40 + (i * 4100.0 / count);
+        s->y = most ? 300 : 400 + (i % 5) * 20;
         all.push_back(s);
         if (i < 4)
             layer.addHero(s);
+        else if (most)
+            layer.addEnemy(s);
         else if (i < 64)
             layer.addEnemy(s);
         else if (i < 164) {
@@ -95,7 +104,8 @@ int main() {
     std::sort(micros.begin(), micros.end());
     long contacts = 0;
     for (auto& s : all) contacts += s->contacts;
-    std::printf("world: 200 sprites on a 130 x 24 tile map, %d frames\n", frames);
+    std::printf("world: %d %s on a 130 x 24 tile map, %d frames\n", count,
+                most ? "objects (4 characters, the rest soldiers)" : "sprites", frames);
     std::printf("advance: median %.1f us, 10th percentile %.1f us, 90th percentile %.1f us\n",
                 micros[frames / 2], micros[frames / 10], micros[frames * 9 / 10]);
     std::printf("(contacts reported: %ld)\n", contacts);

@@ -9,6 +9,7 @@ namespace quarn::backend {
 struct HttpGet::Transfer {
     CURL* easy = nullptr;
     std::string body;
+    bool tooLarge = false;
     char error[CURL_ERROR_SIZE] = {};
     Callback done;
 };
@@ -16,7 +17,14 @@ struct HttpGet::Transfer {
 namespace {
 
 size_t collect(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
+    auto* transfer = static_cast<HttpGet::Transfer*>(target);
+    // An endless or huge reply would grow without bound on the main thread; taking less than
+    // offered makes libcurl end the transfer.
+    if (transfer->body.size() + size * count > HttpGet::maxReplyBytes) {
+        transfer->tooLarge = true;
+        return 0;
+    }
+    transfer->body.append(data, size * count);
     return size * count;
 }
 
@@ -76,7 +84,8 @@ void HttpGet::get(const std::string& address, Callback done) {
     transfer->easy = easy;
     curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxReplyBytes));
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMilliseconds);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -99,7 +108,10 @@ void HttpGet::poll() {
 
         Reply reply;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &reply.status);
-        if (message->data.result != CURLE_OK) {
+        if (transfer->tooLarge || message->data.result == CURLE_FILESIZE_EXCEEDED) {
+            reply.error = "reply larger than " + std::to_string(maxReplyBytes) + " bytes";
+            transfer->body.clear();
+        } else if (message->data.result != CURLE_OK) {
             reply.error = transfer->error[0] != '\0' ? transfer->error
                                                      : curl_easy_strerror(message->data.result);
         } else if (reply.status < 200 || reply.status > 299) {

@@ -38,9 +38,12 @@ public:
     bool idle() const { return transfers.empty(); }
 
     static constexpr long timeoutMilliseconds = 5000;
+    // Ten scores take a few hundred bytes; a longer reply is refused, not kept.
+    static constexpr std::size_t maxReplyBytes = 64 * 1024;
+
+    struct Transfer;
 
 private:
-    struct Transfer;
     void* multi;
     std::map<void*, std::unique_ptr<Transfer>> transfers;
 };

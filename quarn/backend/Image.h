@@ -26,8 +26,8 @@ public:
 
     static std::shared_ptr<Image> create(int width, int height,
                                          quarn::graphics::TextureFormat format);
-    // A file stb_image cannot decode ends the program with one line naming it; a missing file
-    // with "Could not open <name>".
+    // A file that is no PNG, does not decode or is larger than an image may be ends the program
+    // with one line naming it; a missing file with "Could not open <name>".
     static std::shared_ptr<Image> fromFile(const std::string& filename);
 
     // Uploads the bytes handed out by lock, then drops them.

@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
@@ -20,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "AudioFiles.h"
+#include "Png.h"
 #include "PrivateDisplay.h"
 #include "Process.h"
 #include "TempDir.h"
@@ -59,20 +62,35 @@ void putLittle(std::string& bytes, std::size_t at, std::uint32_t v) {
     for (std::size_t i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(v >> (8 * i) & 0xff);
 }
 
-// Content that stands for a file deleted from the run directory.
+// Contents that stand for a file deleted from the run directory, a FIFO in its place (which no
+// one ever writes to) and a sparse file of 3 GiB.
 const std::string missing = "\x01missing\x01";
+const std::string fifo = "\x01fifo\x01";
+const std::string threeGiB = "\x01sparse 3 GiB\x01";
 
-// The run directory with the game's size changed and one file replaced; the rest are links.
+// The run directory with the game's size changed (and the project changed further where a case
+// asks) and one file replaced; the rest are links.
 class BrokenRunDirectory {
 public:
-    BrokenRunDirectory(const std::string& file, const std::string& content) {
+    BrokenRunDirectory(const std::string& file, const std::string& content,
+                       const std::function<void(json&)>& projectChange = nullptr) {
         for (const auto& entry : std::filesystem::directory_iterator(VANTO_RUN_DIR)) {
             const std::string name = entry.path().filename().string();
             if (name != "project.quarn" && name != file)
                 std::filesystem::create_symlink(entry.path(), dir / name);
         }
-        if (file != "project.quarn") dir.write("project.quarn", originalProject().dump(2));
-        if (content != missing) dir.write(file, content);
+        if (file != "project.quarn") {
+            json project = originalProject();
+            if (projectChange) projectChange(project);
+            dir.write("project.quarn", project.dump(2));
+        }
+        if (content == fifo) {
+            mkfifo((dir / file).c_str(), 0600);
+        } else if (content == threeGiB) {
+            std::filesystem::resize_file(dir.write(file, ""), std::uintmax_t{3} << 30);
+        } else if (content != missing) {
+            dir.write(file, content);
+        }
     }
     const std::filesystem::path& path() const { return dir.path(); }
 
@@ -131,6 +149,7 @@ struct Case {
     // The one line expected, as a regular expression.
     std::function<std::string()> line;
     bool play = false;
+    std::function<void(json&)> projectChange = nullptr;
 };
 
 std::string quoted(const std::string& text) {
@@ -170,6 +189,24 @@ std::vector<Case> projectCases() {
         {"repeated shader name", "project.quarn",
          project([](json& p) { p["shaders"][1]["name"] = p["shaders"][0]["name"]; }),
          exactly("project.quarn: shader \"painter-image.vert\" is listed twice")},
+        {"window wider than X can make", "project.quarn",
+         project([](json& p) { p["game"]["width"] = 65536; }),
+         exactly("project.quarn: \"game\" width 65536 is above 16384")},
+        {"window larger than GL can draw", "project.quarn", project([](json& p) {
+             p["game"]["width"] = 30000;
+             p["game"]["height"] = 30000;
+         }),
+         exactly("project.quarn: \"game\" width 30000 is above 16384")},
+        {"400-digit number", "project.quarn",
+         [] {
+             std::string text = originalProject().dump(2);
+             return text.insert(text.find('{') + 1, "\"version\": " + std::string(400, '7') + ",");
+         },
+         [] { return quoted("project.quarn: not valid JSON: ") + ".{1,120}"; }},
+        {"project file a FIFO", "project.quarn", [] { return fifo; },
+         exactly("Could not open project.quarn: not a regular file")},
+        {"project file of 3 GiB", "project.quarn", [] { return threeGiB; },
+         exactly("project.quarn is too large: 3221225472 bytes, at most 33554432 allowed")},
     };
 }
 
@@ -205,7 +242,39 @@ std::vector<Case> levelCases() {
              return bytes;
          },
          exactly("level1: its size 2147483647 x 2147483647 is no level's"), true},
+        {"level of 4,096 soldiers", "level1",
+         [level, tilesEnd] {
+             std::string bytes = level.substr(0, tilesEnd);
+             auto put = [&bytes](std::uint32_t v) {
+                 for (int shift : {24, 16, 8, 0}) bytes.push_back(static_cast<char>(v >> shift));
+             };
+             put(4096);
+             for (std::uint32_t i = 0; i < 4096; ++i) {
+                 put(5);
+                 put(100 + i % 64 * 20);
+                 put(100);
+             }
+             return bytes;
+         },
+         exactly("level1: its object count 4096 is more than the 1024 a level may hold"), true},
     };
+}
+
+// A second of music, made with the encoder the build uses.
+const std::string& theme() {
+    static const std::string bytes = [] {
+        support::TempDir dir;
+        support::writeOgg(VANTO_OGGENC, dir / "theme.ogg", support::sine(44100, 0.3), 2);
+        return readFile(dir / "theme.ogg");
+    }();
+    return bytes;
+}
+
+// The start room plays music from "theme.ogg".
+void withTheme(json& project) {
+    project["assets"].push_back(
+        {{"id", "theme"}, {"name", "theme"}, {"file", "theme"}, {"type", "music"}});
+    project["rooms"][0]["assets"].push_back("theme");
 }
 
 std::vector<Case> assetCases() {
@@ -254,13 +323,89 @@ std::vector<Case> assetCases() {
         {"WAV shorter than its header", "hit.wav", [wav] { return wav.substr(0, 30); },
          [] { return quoted("Error hit.wav: not a WAV file, shorter than its 44-byte header"); },
          true},
+        {"WAV of 8-bit samples", "hit.wav",
+         [wav] {
+             std::string bytes = wav;
+             bytes[34] = 8;
+             return bytes;
+         },
+         [] {
+             return quoted(
+                 "Error hit.wav: it holds 8-bit PCM, 2 channels at 44100 Hz; sounds "
+                 "must be 16-bit PCM, mono or stereo, at 44100 Hz");
+         },
+         true},
+        {"sound that is no RIFF file", "hit.wav", [] { return "ID3" + std::string(100, 'x'); },
+         [] {
+             return quoted("Error hit.wav: not a WAV file, it does not start with RIFF and WAVE");
+         },
+         true},
+        {"sound file a FIFO", "shot.wav", [] { return fifo; },
+         [] { return quoted("Could not open shot.wav: not a regular file"); }, true},
+        {"JPEG in place of a PNG", "vanto-logo.png",
+         [] { return std::string("\xff\xd8\xff\xe0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20); },
+         [] { return quoted("Could not decode image vanto-logo.png: not a PNG"); }},
+        {"PNG of 16384 x 16384 in 57 bytes", "vanto-logo.png",
+         [] { return support::pngHeaderOnly(16384, 16384); },
+         [] {
+             return quoted(
+                 "Could not decode image vanto-logo.png: its size 16384 x 16384 is "
+                 "beyond the 4096 x 4096 an image may have");
+         }},
+        {"image of 3 GiB", "vanto-logo.png", [] { return threeGiB; },
+         [] {
+             return quoted(
+                 "vanto-logo.png is too large: 3221225472 bytes, at most 33554432 "
+                 "allowed");
+         }},
+        {"asset without a file name", "vanto-logo.png", [logo] { return logo; },
+         [] { return quoted("project.quarn: asset \"vanto-logo\" has an empty \"file\""); }, false,
+         [](json& p) {
+             for (json& asset : p["assets"])
+                 if (asset["file"] == "vanto-logo.png") asset["file"] = "";
+         }},
+        {"font atlas of 2^30 + 1 pixels", "arial34.tovask",
+         [font] {
+             std::string bytes = font;
+             putLittle(bytes, 4496, (1u << 30) + 1);
+             return bytes;
+         },
+         [] {
+             return quoted("Font arial34.tovask has an atlas of 1073741825 x ") +
+                    R"(\d+ pixels, beyond the 4096 x 4096 a font may have)";
+         },
+         true},
+        {"font glyph outside its atlas", "arial34.tovask",
+         [font] {
+             std::string bytes = font;
+             // x1 of the glyph of "A" (record 33).
+             bytes[16 + 33 * 20 + 4] = '\xff';
+             bytes[16 + 33 * 20 + 5] = '\x7f';
+             return bytes;
+         },
+         [] {
+             return quoted("Font arial34.tovask: the glyph of code 65 has the rectangle (") +
+                    R"(\d+, \d+\)-\(32767, \d+\) outside its \d+ x \d+ atlas)";
+         },
+         true},
+        {"font metric NaN", "arial34.tovask",
+         [font] {
+             std::string bytes = font;
+             putLittle(bytes, 16 + 33 * 20 + 16, 0x7fc00000u);
+             return bytes;
+         },
+         [] { return quoted("Font arial34.tovask: the glyph of code 65 has xadvance nan"); }, true},
+        {"music cut short", "theme.ogg", [] { return theme().substr(0, theme().size() / 2); },
+         [] { return quoted("Error theme.ogg: it is cut short") + ".*"; }, false, withTheme},
+        {"music that is no OGG", "theme.ogg", [] { return std::string(5000, 'x'); },
+         [] { return quoted("Error theme.ogg: not an OGG Vorbis file"); }, false, withTheme},
     };
 }
 
 void expectOneLineAndStatusOne(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BrokenRunDirectory dir(c.file, c.content());
+        BrokenRunDirectory dir(c.file, c.content(), c.projectChange);
         const auto start = std::chrono::steady_clock::now();
         const auto result = run(dir.path(), c.play);
         const double seconds =

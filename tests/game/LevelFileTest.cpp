@@ -2,6 +2,7 @@
 // in its scene group and level list, and damaged files refused with one line naming the level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 #include "GameFlow.h"
 #include "Harness.h"
 #include "Level.h"
+#include "LevelData.h"
+#include "LevelFile.h"
 #include "Vanto.h"
 #include "levels/Level1.h"
 #include "quarn/Blob.h"
@@ -63,9 +66,11 @@ TEST(LevelFile, SizesAreCheckedAgainstTheLengthBeforeAnythingIsRead) {
         {"size overflowing 32 bits", levelBytes({65536, 65536, 0}), "size 65536 x 65536"},
         {"negative count", levelBytes({1, 1, 65, -1}), "object count -1"},
         {"absurd count", levelBytes({1, 1, 65, 1000000000}), "object count 1000000000"},
+        {"more objects than a level holds", levelBytes({1, 1, 65, 1025}),
+         "object count 1025 is more than the 1024 a level may hold"},
     };
     for (const Case& c : cases) {
-        const std::string problem = Vanto::checkLevelBlob(c.bytes);
+        const std::string problem = LevelFile::problem(c.bytes);
         if (std::string(c.problem).empty()) {
             EXPECT_EQ(problem, "") << c.name;
         } else {
@@ -157,7 +162,18 @@ TEST(LevelFile, EachTypeCodeJoinsItsSceneGroupAndLevelList) {
         }
         EXPECT_EQ(level->timeTravelSprites.size(), c.timeTravel ? 1u : 0u) << c.type;
         EXPECT_EQ(level->destructibleSprites.size(), c.destructible ? 1u : 0u) << c.type;
+        // The level compiler places objects by the sizes in its own table; they must be the
+        // game's, or a compiled level's objects would stand in walls or float.
+        const auto& types = levelObjectTypes();
+        const auto entry = std::find_if(types.begin(), types.end(), [&c](const LevelObjectType& t) {
+            return t.code == c.code;
+        });
+        ASSERT_NE(entry, types.end()) << c.type;
+        const auto box = sprite->collisionRect();
+        EXPECT_EQ(box->width, entry->width) << c.type;
+        EXPECT_EQ(box->height, entry->height) << c.type;
     }
+    EXPECT_EQ(levelObjectTypes().size(), cases.size()) << "a type the game has no case for";
 }
 
 // The game ends with status 1 and one line naming the level instead of reading past the end of a

@@ -175,6 +175,8 @@ TEST_F(HighscoreListTest, FailedRequestsLeaveTheListIntact) {
         {"JSON object, not an array", "object", server->url},
         {"entry without a score", "noscore", server->url},
         {"HTTP error", "error", server->url},
+        {"reply announcing 50 MB", "huge", server->url},
+        {"reply without an end", "endless", server->url},
         {"no server", "ten", "http://127.0.0.1:1"},
     };
     for (const auto& c : cases) {

@@ -32,7 +32,7 @@ std::string project(const std::string& assets, const std::string& rooms,
            R"(, "shaders": )" + shaders + "}";
 }
 
-const std::string goodAssets = R"([{"id": "i", "name": "i", "file": "a.tga", "type": "image"}])";
+const std::string goodAssets = R"([{"id": "i", "name": "i", "file": "a.png", "type": "image"}])";
 
 // Runs the start-up load and then the room, as the game would.
 void load(const BadCase& c) {
@@ -89,10 +89,10 @@ TEST(LoaderErrors, BadProjectsAndMissingFilesEndWithOneLineAndStatusOne) {
         {"no game section", R"({"assets": [], "rooms": []})", nullptr,
          "project.quarn: no \"game\" object\n"},
         {"missing image file",
-         project(R"([{"id": "i", "name": "i", "file": "missing.tga", "type": "image"}])",
+         project(R"([{"id": "i", "name": "i", "file": "missing.png", "type": "image"}])",
                  R"([{"id": "r1", "name": "start", "assets": ["i"]}])"),
          // The native image loader names every image it loads first.
-         "start", "Image missing.tga\nCould not open missing.tga\n"},
+         "start", "Image missing.png\nCould not open missing.png\n"},
         {"missing sound file",
          project(R"([{"id": "s", "name": "s", "file": "nosound", "type": "sound"}])",
                  R"([{"id": "r1", "name": "start", "assets": ["s"]}])"),

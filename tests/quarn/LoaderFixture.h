@@ -9,28 +9,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "Png.h"
 #include "TempDir.h"
 
 namespace runtime_test {
-
-// An uncompressed 32-bit TGA of one colour, top row first.
-inline std::string tgaImage(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    std::string data(18, '\0');
-    data[2] = 2;
-    data[12] = static_cast<char>(width & 0xff);
-    data[13] = static_cast<char>(width >> 8);
-    data[14] = static_cast<char>(height & 0xff);
-    data[15] = static_cast<char>(height >> 8);
-    data[16] = 32;
-    data[17] = 0x28;
-    for (int i = 0; i < width * height; ++i) {
-        data += static_cast<char>(b);
-        data += static_cast<char>(g);
-        data += static_cast<char>(r);
-        data += static_cast<char>(255);
-    }
-    return data;
-}
 
 // 16-bit stereo PCM at 44,100 Hz with the canonical 44-byte header, `frames` frames of silence.
 inline std::string wavSound(int frames) {
@@ -49,9 +31,9 @@ inline std::string wavSound(int frames) {
 inline const char* const fixtureProject = R"({
   "game": {"name": "Fixture", "width": 320, "height": 200},
   "assets": [
-    {"id": "id-a", "name": "a", "file": "a.tga", "type": "image"},
-    {"id": "id-b", "name": "b", "file": "b.tga", "type": "image"},
-    {"id": "id-c", "name": "c", "file": "c.tga", "type": "image"},
+    {"id": "id-a", "name": "a", "file": "a.png", "type": "image"},
+    {"id": "id-b", "name": "b", "file": "b.png", "type": "image"},
+    {"id": "id-c", "name": "c", "file": "c.png", "type": "image"},
     {"id": "id-beep", "name": "beep", "file": "beep", "type": "sound"},
     {"id": "id-data", "name": "data", "file": "data.bin", "type": "blob"}
   ],
@@ -71,9 +53,9 @@ class FixtureDirectory {
 public:
     explicit FixtureDirectory(const std::string& project = fixtureProject) {
         dir.write("project.quarn", project);
-        dir.write("a.tga", tgaImage(3, 5, 255, 0, 0));
-        dir.write("b.tga", tgaImage(2, 2, 0, 255, 0));
-        dir.write("c.tga", tgaImage(4, 4, 0, 0, 255));
+        dir.write("a.png", support::solidPng(3, 5, 255, 0, 0));
+        dir.write("b.png", support::solidPng(2, 2, 0, 255, 0));
+        dir.write("c.png", support::solidPng(4, 4, 0, 0, 255));
         dir.write("beep.wav", wavSound(64));
         dir.write("data.bin", std::string("\x00\x01\x02\x03", 4));
         dir.write("plain.frag", "void main() {}\n");

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <limits>
 
 #include "FontBlob.h"
 #include "RecordingGraphics.h"
@@ -85,6 +87,9 @@ TEST_F(TovaskFont, AtlasIsUploadedOnceAsAnL8TextureAndTheBlobRewound) {
     font.atlasWidth = 5;
     font.atlasHeight = 3;
     font.atlas = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    // Every glyph must lie in the atlas; these two share it.
+    font.glyph('A') = {0, 0, 2, 3, 0.0f, -3.0f, 2.0f};
+    font.glyph('B') = {2, 0, 5, 3, 0.0f, -3.0f, 3.0f};
     auto blob = font.blob();
     Tovask tovask("arial", nullptr, 34, blob, "arial34.tovask");
     auto atlas = std::dynamic_pointer_cast<FakeImage>(tovask.getTexture());
@@ -166,6 +171,64 @@ TEST_F(TovaskFont, ABlobShorterThanItsPartsEndsTheProgramNamingTheBlob) {
             load(font);
         },
         ::testing::ExitedWithCode(1), "arial34.tovask has an empty atlas of -4 x 10 pixels");
+}
+
+// Sizes, rectangles and metrics that make no font are refused before any of them is used: a
+// 2^30 + 1 pixel atlas would overflow the texture's size and take a minute to allocate.
+TEST_F(TovaskFont, AFontThatMakesNoSenseEndsTheProgramNamingTheProblem) {
+    struct Case {
+        const char* what;
+        std::function<void(FontBlob&)> change;
+        std::size_t extraBytes;
+        const char* message;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"atlas of 2^30 + 1 pixels", [](FontBlob& f) { f.atlasWidth = (1 << 30) + 1; }, 0,
+         "arial34.tovask has an atlas of 1073741825 x 128 pixels, beyond the 4096 x 4096"},
+        {"atlas wider than a texture", [](FontBlob& f) { f.atlasWidth = 4097; }, 0,
+         "arial34.tovask has an atlas of 4097 x 128 pixels, beyond"},
+        {"bytes after the atlas", [](FontBlob&) {}, 3,
+         "arial34.tovask is 37275 bytes, but its 256 x 128 atlas ends at 37272"},
+        {"glyph beyond the atlas", [](FontBlob& f) { f.glyph('A').x1 = 257; }, 0,
+         "arial34.tovask: the glyph of code 65 has the rectangle \\(10, 20\\)-\\(257, 34\\) "
+         "outside its 256 x 128 atlas"},
+        {"glyph turned inside out", [](FontBlob& f) { f.glyph('B').y1 = 19; }, 0,
+         "the glyph of code 66 has the rectangle"},
+        {"glyph above the atlas", [](FontBlob& f) { f.glyph('B').y0 = -1; }, 0,
+         "the glyph of code 66 has the rectangle"},
+        {"NaN advance", [nan](FontBlob& f) { f.glyph('A').xadvance = nan; }, 0,
+         "arial34.tovask: the glyph of code 65 has xadvance nan"},
+        {"huge offset", [](FontBlob& f) { f.glyph('z').yoff = 1e30f; }, 0,
+         "the glyph of code 122 has yoff 1e\\+30"},
+        {"absurd baseline", [](FontBlob& f) { f.baseline = 1 << 30; }, 0,
+         "arial34.tovask has a baseline of 1073741824"},
+    };
+    for (const Case& c : cases) {
+        FontBlob broken = font;
+        c.change(broken);
+        // The atlas of the 2^30 + 1 case is never built: its size is all the check reads.
+        std::vector<uint8_t> bytes;
+        if (broken.atlasWidth > 4096) {
+            FontBlob header = broken;
+            header.atlasWidth = 1;
+            bytes = header.bytes();
+            const auto w = static_cast<uint32_t>(broken.atlasWidth);
+            for (int i = 0; i < 4; ++i)
+                bytes[16 + 224 * 20 + static_cast<size_t>(i)] = static_cast<uint8_t>(w >> (8 * i));
+        } else {
+            bytes = broken.bytes();
+        }
+        bytes.resize(bytes.size() + c.extraBytes, 0);
+        auto blob = std::make_shared<quarn::Blob>(std::make_shared<quarn::Bytes>(bytes));
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);
+                Tovask("arial", nullptr, 34, blob, "arial34.tovask");
+            },
+            ::testing::ExitedWithCode(1), c.message)
+            << c.what;
+    }
 }
 
 TEST_F(TovaskFont, AMissingFontBlobEndsTheProgramNamingIt) {

@@ -7,6 +7,7 @@ JSON line to the log file given as the only argument. The reply to /getscores de
   ten      twelve entries (the client keeps the first ten)   short   three entries
   garbage  a body that is not JSON                           object  a JSON object, not an array
   noscore  an entry without "score"                          error   HTTP 500
+  huge     a 50 MB reply that says so                        endless a reply that never ends
 Every other request gets an empty 200 reply.
 """
 import json
@@ -35,6 +36,19 @@ class Handler(BaseHTTPRequestHandler):
         with open(LOG, "a") as log:
             log.write(json.dumps({"path": url.path, "params": params}) + "\n")
         status, body = 200, ""
+        game = dict(params).get("game")
+        if url.path == "/getscores" and game in ("huge", "endless"):
+            self.send_response(200)
+            if game == "huge":
+                self.send_header("Content-Length", str(50 * 1000 * 1000))
+            self.end_headers()
+            chunk = (json.dumps(entries(1))[1:-1] + ",") * 1000
+            try:
+                for _ in range(100000):
+                    self.wfile.write(chunk.encode())
+            except OSError:
+                pass
+            return
         if url.path == "/getscores":
             status, body = REPLIES.get(dict(params).get("game"), (200, "[]"))
         data = body.encode()

@@ -57,9 +57,9 @@ inline std::vector<int16_t> sine(int frames, double amplitude, double frequency 
 // Encodes the samples with oggenc (path from the build) into file, going through a WAV next to
 // it.
 inline void writeOgg(const std::string& oggenc, const std::filesystem::path& file,
-                     const std::vector<int16_t>& samples, int channels) {
+                     const std::vector<int16_t>& samples, int channels, int rate = 44100) {
     const std::filesystem::path wav = file.string() + ".source.wav";
-    writeWav(wav, samples, channels);
+    writeWav(wav, samples, channels, rate);
     const std::string command =
         "'" + oggenc + "' -Q -q 6 -o '" + file.string() + "' '" + wav.string() + "'";
     if (std::system(command.c_str()) != 0) throw std::runtime_error("oggenc failed: " + command);

@@ -7,11 +7,12 @@
 #include <memory>
 #include <sstream>
 
+#include "CompiledLevel.h"
 #include "LevelData.h"
+#include "LevelFile.h"
 #include "LevelSource.h"
 #include "Process.h"
 #include "TempDir.h"
-#include "quarn/Blob.h"
 
 namespace {
 
@@ -20,27 +21,6 @@ std::string readFile(const std::filesystem::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// The level file read in the game's order: width, height, columns of tiles, count, triples.
-struct GameLevel {
-    std::vector<std::vector<std::int32_t>> columns;
-    std::vector<std::int32_t> objects;  // flat: type, x / 2, y / 2, ...
-};
-
-GameLevel readLikeTheGame(const std::vector<std::uint8_t>& bytes) {
-    quarn::Blob blob(std::make_shared<quarn::Bytes>(bytes));
-    GameLevel level;
-    std::int32_t width = blob.readS32BE();
-    std::int32_t height = blob.readS32BE();
-    for (std::int32_t c = 0; c < width; ++c) {
-        level.columns.emplace_back();
-        for (std::int32_t r = 0; r < height; ++r) level.columns.back().push_back(blob.readS32BE());
-    }
-    std::int32_t count = blob.readS32BE();
-    for (std::int32_t i = 0; i < 3 * count; ++i) level.objects.push_back(blob.readS32BE());
-    EXPECT_EQ(blob.position, blob.length()) << "bytes left over after the last object";
-    return level;
 }
 
 TEST(LevelCompiler, RoundTripThroughTheGamesReader) {
@@ -63,12 +43,12 @@ TEST(LevelCompiler, RoundTripThroughTheGamesReader) {
     LevelData compiled = LevelSource::compile(source, "fixture.txt");
     std::vector<std::uint8_t> bytes = compiled.encode();
 
-    GameLevel game = readLikeTheGame(bytes);
+    const LevelFile game = LevelFile::read(bytes);
     // Column-major: all rows of column 0 first; the row range overrides 'b' on row 2.
     EXPECT_EQ(game.columns, (std::vector<std::vector<std::int32_t>>{{1, 2, 3}, {5, 5, 7}}));
     // Positions travel halved: soldier (5) at (40, 80) is stored as (20, 40).
-    EXPECT_EQ(game.objects, (std::vector<std::int32_t>{5, 20, 40, 12, 0, 31}));
-    EXPECT_EQ(LevelData::decode(bytes), compiled);
+    EXPECT_EQ(game.records, (std::vector<LevelFile::Record>{{5, 20, 40}, {12, 0, 31}}));
+    EXPECT_EQ(support::readCompiledLevel(bytes), compiled);
 }
 
 TEST(LevelCompiler, EveryObjectTypeHasTheGamesCode) {
@@ -141,12 +121,12 @@ TEST(LevelCompiler, ToolPrintsOneLineExitsOneAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir / "level9.tmp"));
 }
 
-TEST(LevelCompiler, DecodeRejectsTruncatedFiles) {
+TEST(LevelCompiler, TheGamesReaderRejectsItsOutputCutShort) {
     LevelData level = LevelSource::compile("legend\n. 0\nmap\n...\nobjects\nagent 2 2\n", "t");
     std::vector<std::uint8_t> bytes = level.encode();
     for (std::size_t cut : {std::size_t{3}, std::size_t{10}, bytes.size() - 1}) {
         std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<long>(cut));
-        EXPECT_THROW(LevelData::decode(part), std::runtime_error) << "cut at " << cut;
+        EXPECT_THROW(LevelFile::read(part), std::runtime_error) << "cut at " << cut;
     }
 }
 

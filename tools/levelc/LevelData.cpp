@@ -1,7 +1,5 @@
 #include "LevelData.h"
 
-#include <stdexcept>
-
 namespace {
 
 void putS32BE(std::vector<std::uint8_t>& out, std::int32_t value) {
@@ -11,29 +9,6 @@ void putS32BE(std::vector<std::uint8_t>& out, std::int32_t value) {
     out.push_back(static_cast<std::uint8_t>(v >> 8));
     out.push_back(static_cast<std::uint8_t>(v));
 }
-
-class Reader {
-public:
-    explicit Reader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-
-    std::int32_t s32() {
-        if (pos_ + 4 > bytes_.size()) {
-            throw std::runtime_error("level file ends at byte " + std::to_string(bytes_.size()) +
-                                     ", inside a value starting at byte " + std::to_string(pos_));
-        }
-        std::uint32_t v = (std::uint32_t{bytes_[pos_]} << 24) |
-                          (std::uint32_t{bytes_[pos_ + 1]} << 16) |
-                          (std::uint32_t{bytes_[pos_ + 2]} << 8) | std::uint32_t{bytes_[pos_ + 3]};
-        pos_ += 4;
-        return static_cast<std::int32_t>(v);
-    }
-
-    std::size_t remaining() const { return bytes_.size() - pos_; }
-
-private:
-    const std::vector<std::uint8_t>& bytes_;
-    std::size_t pos_ = 0;
-};
 
 }  // namespace
 
@@ -50,37 +25,6 @@ std::vector<std::uint8_t> LevelData::encode() const {
         putS32BE(out, o.y / 2);
     }
     return out;
-}
-
-LevelData LevelData::decode(const std::vector<std::uint8_t>& bytes) {
-    Reader in(bytes);
-    LevelData level;
-    level.width = in.s32();
-    level.height = in.s32();
-    // Sizes are checked against the bytes present before anything is allocated for them.
-    if (level.width <= 0 || level.height <= 0 ||
-        static_cast<std::uint64_t>(level.width) * static_cast<std::uint64_t>(level.height) >
-            in.remaining() / 4) {
-        throw std::runtime_error("level file claims " + std::to_string(level.width) + " x " +
-                                 std::to_string(level.height) + " tiles but holds " +
-                                 std::to_string(in.remaining() / 4) + " values");
-    }
-    level.tiles.resize(static_cast<std::size_t>(level.width) *
-                       static_cast<std::size_t>(level.height));
-    for (std::int32_t& t : level.tiles) t = in.s32();
-    std::int32_t count = in.s32();
-    if (count < 0 || static_cast<std::uint64_t>(count) * 3 > in.remaining() / 4) {
-        throw std::runtime_error("level file claims " + std::to_string(count) +
-                                 " objects but holds " + std::to_string(in.remaining() / 4) +
-                                 " values");
-    }
-    level.objects.resize(static_cast<std::size_t>(count));
-    for (LevelObject& o : level.objects) {
-        o.type = in.s32();
-        o.x = 2 * in.s32();
-        o.y = 2 * in.s32();
-    }
-    return level;
 }
 
 const std::vector<LevelObjectType>& levelObjectTypes() {

@@ -25,9 +25,8 @@ struct LevelData {
         return tiles[static_cast<std::size_t>(column * height + row)];
     }
 
+    // The game reads it back with its own reader (LevelFile), the one reader of the format.
     std::vector<std::uint8_t> encode() const;
-    // Throws std::runtime_error when the bytes end early or hold impossible sizes.
-    static LevelData decode(const std::vector<std::uint8_t>& bytes);
 
     bool operator==(const LevelData&) const = default;
 };

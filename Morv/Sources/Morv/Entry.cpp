@@ -21,6 +21,7 @@ namespace Morv {
 namespace {
 
 const char* const projectFile = "project.quarn";
+const std::int32_t maxWindowSide = 16384;
 
 std::function<void()> frameworkFrame;
 
@@ -66,6 +67,13 @@ int readHeader(GameHeader& header) {
         if (number == nullptr)
             return problem(std::string("\"game\" has no \"") + sizes[i] + "\" number");
         if (number->value < 1) return problem(std::string("\"game\" ") + sizes[i] + " is below 1");
+        // X cannot make a window beyond 32767 pixels and fails with a multi-line protocol error;
+        // GL drivers cannot render beyond 16384 and fail with "Unknown error" every frame.
+        if (number->value > maxWindowSide) {
+            return problem(std::string("\"game\" ") + sizes[i] + " " +
+                           std::to_string(number->value) + " is above " +
+                           std::to_string(maxWindowSide));
+        }
         *fields[i] = number->value;
     }
     return 0;

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "CompiledLevel.h"
 #include "LevelData.h"
 #include "Vanto.h"
 
@@ -32,7 +33,7 @@ LevelData load(const std::string& name) {
     std::ifstream in(std::string(VANTO_RUN_DIR) + "/" + name, std::ios::binary);
     EXPECT_TRUE(in) << name << " is not in the run directory";
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-    return LevelData::decode(bytes);
+    return support::readCompiledLevel(bytes);
 }
 
 const LevelObjectType& typeOf(std::int32_t code) {

@@ -1,11 +1,7 @@
 // The mixer's tables driven directly, standing in for the output thread: mix, then read the ring.
 #include <gtest/gtest.h>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
-
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -167,17 +163,9 @@ TEST_F(MixerTest, SoundAtFullScaleWithMusicStaysAtFullScale) {
 
 TEST_F(MixerTest, StreamAtItsEndIsSilentOrLoopsWithoutAGap) {
     const std::string music = ogg(support::sine(2000, 0.5), 2);
-    std::ifstream in(music, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    int error = 0;
-    stb_vorbis* probe = stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                               static_cast<int>(bytes.size()), &error, nullptr);
-    ASSERT_NE(probe, nullptr);
-    const int frames = static_cast<int>(stb_vorbis_stream_length_in_samples(probe));
-    stb_vorbis_close(probe);
-    ASSERT_EQ(frames, 2000);
-
     Morv::SoundStream reference(music, false);
+    const int frames = static_cast<int>(reference.frames());
+    ASSERT_EQ(frames, 2000);
     std::vector<float> once;
     for (int i = 0; i < frames * 2; ++i) once.push_back(reference.nextSample());
 

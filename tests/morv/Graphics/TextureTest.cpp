@@ -10,6 +10,7 @@
 
 #include "GLTestSupport.h"
 #include "Morv/Graphics/Texture.h"
+#include "Png.h"
 
 namespace {
 
@@ -149,19 +150,23 @@ TEST_F(BadImageFileTest, UndecodableFileEndsTheProgramWithOneLineNamingIt) {
     struct Case {
         const char* name;
         std::string bytes;
+        const char* problem;
     };
     const Case cases[] = {
-        {"text.png", "this is not a picture"},
-        {"empty.png", ""},
-        {"truncated.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
-        {"picture.gif", "GIF89a\x01\0\x01\0\x80\0\0"},
-        {"huge.png", ""},
+        {"text.png", "this is not a picture", "not a PNG"},
+        {"empty.png", "", "not a PNG"},
+        {"truncated.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "[^\n]+"},
+        {"picture.gif", "GIF89a\x01\0\x01\0\x80\0\0", "not a PNG"},
+        {"photo.jpg", std::string("\xff\xd8\xff\xe0\0\x10JFIF\0", 11), "not a PNG"},
+        {"wide.png", "", "its size 4097 x 1 is beyond the 4096 x 4096 an image may have"},
+        {"bomb.png", support::pngHeaderOnly(16384, 16384),
+         "its size 16384 x 16384 is beyond the 4096 x 4096 an image may have"},
     };
-    // A real PNG, but wider than the decoder accepts.
-    gltest::writePng(dir + "/huge.png", 16385, 1, std::vector<std::uint8_t>(16385 * 4, 0x7F));
+    // A real PNG, but wider than any picture of the game.
+    gltest::writePng(dir + "/wide.png", 4097, 1, std::vector<std::uint8_t>(4097 * 4, 0x7F));
     for (const Case& c : cases) {
         const std::string path = dir + "/" + c.name;
-        if (c.name != std::string("huge.png")) gltest::writeFile(path, c.bytes);
+        if (c.name != std::string("wide.png")) gltest::writeFile(path, c.bytes);
         // Standard output goes to standard error inside the dying process, where the death test
         // matches it.
         EXPECT_EXIT(
@@ -171,9 +176,24 @@ TEST_F(BadImageFileTest, UndecodableFileEndsTheProgramWithOneLineNamingIt) {
             },
             testing::ExitedWithCode(1),
             "Image [^\n]*" + std::string(c.name) + "\nCould not decode image [^\n]*" +
-                std::string(c.name) + ": [^\n]*\n$")
+                std::string(c.name) + ": " + c.problem + "\n$")
             << c.name;
     }
+}
+
+// The total for all loaded pictures is a budget the decoder is handed: a picture that does not
+// fit is refused before its pixels are decoded, one that fits to the byte is taken.
+TEST(PngDecoding, APictureBeyondWhatIsLeftOfTheBudgetIsRefused) {
+    const std::string png = support::solidPng(4, 4, 10, 20, 30, 40);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(png.data());
+    const auto refused = Morv::Image::decodePng(bytes, png.size(), 4 * 4 * 4 - 1);
+    EXPECT_EQ(refused.problem, "with it the loaded images would take more than 512 MiB");
+    EXPECT_TRUE(refused.pixels.empty());
+    const auto taken = Morv::Image::decodePng(bytes, png.size(), 4 * 4 * 4);
+    EXPECT_EQ(taken.problem, "");
+    ASSERT_EQ(taken.pixels.size(), 64u);
+    EXPECT_EQ(std::vector<std::uint8_t>(taken.pixels.begin(), taken.pixels.begin() + 4),
+              (std::vector<std::uint8_t>{10, 20, 30, 40}));
 }
 
 TEST_F(BadImageFileTest, MissingFileEndsTheProgramWithCouldNotOpen) {

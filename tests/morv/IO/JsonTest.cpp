@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -134,15 +137,33 @@ TEST(FileReader, ReadAllReturnsTheWholeFileAfterPartialReads) {
     EXPECT_EQ(reader.read(two, 2), 1);
 }
 
-TEST(FileReader, FailedOpenNamesTheFileEvenWhenTheNameIsVeryLong) {
+// Every refusal is one line naming the file and why; a FIFO in place of a file (which would
+// block a plain open until a writer came) is refused at once.
+TEST(FileReader, FailedOpenNamesTheFileAndTheProblem) {
     support::TempDir dir;
     Morv::FileReader reader(dir.write("present", "x").string());
     const std::string longName = (dir / std::string(5000, 'n')).string();
     const std::string directory = dir.path().string();
-    for (const std::string& name : {longName, directory}) {
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = (dir / "large").string();
+    // Sparse: three gigabytes that take no room on the disk.
+    std::filesystem::resize_file(dir.write("large", ""), std::uintmax_t{3} << 30);
+    struct Refusal {
+        std::string name;
+        std::string line;
+    };
+    const Refusal cases[] = {
+        {longName, "Could not open " + longName},
+        {directory, "Could not open " + directory + ": not a regular file"},
+        {fifo, "Could not open " + fifo + ": not a regular file"},
+        {large, large + " is too large: 3221225472 bytes, at most 33554432 allowed"},
+        {"", "Could not open a file without a name"},
+    };
+    for (const Refusal& c : cases) {
         testing::internal::CaptureStdout();
-        EXPECT_FALSE(reader.open(name));
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open " + name + "\n");
+        EXPECT_FALSE(reader.open(c.name));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line + "\n");
         EXPECT_EQ(reader.size(), 0);
     }
 }

@@ -1,35 +1,52 @@
 #pragma once
-// Music held compressed in memory: an OGG Vorbis file decoded one stereo frame at a time on the
-// output thread, optionally looping.
+// Music held compressed in memory: an OGG Vorbis file decoded in short runs of stereo frames on
+// the output thread, optionally looping.
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-struct stb_vorbis;
+#include <vector>
 
 namespace Morv {
 
 class SoundStream {
 public:
-    // A file the decoder cannot open prints one line naming it; the stream then stays silent.
+    // Decoding happens on the output thread, so every problem the decoder could meet there is
+    // looked for here first: a file that is no OGG Vorbis, has a rate other than 44.1 kHz or
+    // more than two channels, or does not decode to its end throws std::runtime_error naming it.
     SoundStream(const std::string& path, bool looping);
     ~SoundStream();
     SoundStream(const SoundStream&) = delete;
     SoundStream& operator=(const SoundStream&) = delete;
 
-    // Next float sample, left and right in turn; 0.0 once a non-looping stream has ended.
+    // Next float sample, left and right in turn; 0.0 once a non-looping stream has ended. A mono
+    // file plays on the left.
     float nextSample();
 
     bool isLooping() const { return looping; }
     bool isOpen() const { return decoder != nullptr; }
+    // Frames in one pass through the file.
+    std::int64_t frames() const { return totalFrames; }
+
+    // Where the decoder reads the file held in memory.
+    struct Source {
+        std::vector<std::uint8_t> bytes;
+        std::size_t position = 0;
+    };
 
 private:
-    stb_vorbis* decoder = nullptr;
+    bool refill();
+
+    struct Decoder;
+    std::unique_ptr<Decoder> decoder;
+    Source source;
     bool looping;
-    bool rightPending = false;
-    float frame[2] = {0.0f, 0.0f};
-    std::unique_ptr<uint8_t[]> fileData;
+    std::int64_t totalFrames = 0;
+    // Decoded frames not yet handed out, interleaved left/right.
+    static constexpr int runFrames = 256;
+    float run[2 * runFrames] = {};
+    int runLength = 0;
+    int runPosition = 0;
 };
 
 }  // namespace Morv

@@ -1,43 +1,58 @@
 #include "Morv/IO/FileReader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
-#include "Morv/Fatal.h"
+#include <unistd.h>
 
 #include <cstdlib>
 
+#include "Morv/Fatal.h"
+
 namespace Morv {
 
-FileReader::FileReader(const std::string& name) {
+FileReader::FileReader(const std::string& name, std::int64_t limit) {
     // No caller can go on without its file.
-    if (!openQuietly(name)) fatal(FatalStream::Out, "Could not open " + name);
+    const std::string problem = openQuietly(name, limit);
+    if (!problem.empty()) fatal(FatalStream::Out, problem);
 }
 
 FileReader::~FileReader() {
     close();
 }
 
-bool FileReader::open(const std::string& name) {
-    if (openQuietly(name)) return true;
-    std::printf("Could not open %s\n", name.c_str());
+bool FileReader::open(const std::string& name, std::int64_t limit) {
+    const std::string problem = openQuietly(name, limit);
+    if (problem.empty()) return true;
+    std::printf("%s\n", problem.c_str());
     std::fflush(stdout);
     return false;
 }
 
-bool FileReader::openQuietly(const std::string& name) {
+std::string FileReader::openQuietly(const std::string& name, std::int64_t limit) {
     close();
-    file = std::fopen(name.c_str(), "rb");
+    if (name.empty()) return "Could not open a file without a name";
+    // Without O_NONBLOCK a FIFO in place of a data file would wait for a writer forever before
+    // the type check below could refuse it.
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return "Could not open " + name;
     struct stat info {};
-    // A directory opens as a stream on Linux but has no bytes to give.
-    if (file != nullptr && fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
-        std::fseek(file, 0, SEEK_END) == 0) {
-        const long end = std::ftell(file);
-        if (end >= 0 && end <= INT32_MAX && std::fseek(file, 0, SEEK_SET) == 0) {
-            length = static_cast<std::int32_t>(end);
-            return true;
-        }
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return "Could not open " + name + ": not a regular file";
     }
-    close();
-    return false;
+    const std::int64_t bytes = info.st_size;
+    if (bytes > limit || bytes > INT32_MAX) {
+        ::close(fd);
+        return name + " is too large: " + std::to_string(bytes) + " bytes, at most " +
+               std::to_string(limit) + " allowed";
+    }
+    file = fdopen(fd, "rb");
+    if (file == nullptr) {
+        ::close(fd);
+        return "Could not open " + name;
+    }
+    length = static_cast<std::int32_t>(bytes);
+    return "";
 }
 
 void FileReader::close() {
@@ -52,7 +67,7 @@ std::int32_t FileReader::size() {
 
 std::uint8_t* FileReader::readAll() {
     seek(0);
-    auto* buffer = new std::uint8_t[length > 0 ? length : 1];
+    auto* buffer = new std::uint8_t[length > 0 ? static_cast<std::size_t>(length) : 1];
     const std::int32_t got = read(buffer, length);
     // A file that shrank since open: the rest stays zero rather than uninitialised.
     for (std::int32_t i = got; i < length; ++i) buffer[i] = 0;

@@ -11,8 +11,16 @@ namespace Morv {
 
 class FileReader : public Reader {
 public:
-    // Prints "Could not open <name>" and exits with status 1 when the file cannot be opened.
-    explicit FileReader(const std::string& name);
+    // What a file of each kind may weigh. Each is far above anything the game ships and far
+    // below what would exhaust memory, so a damaged or hostile file is refused before it is read.
+    static constexpr std::int64_t blobLimit = 32 << 20;
+    static constexpr std::int64_t imageLimit = 32 << 20;
+    static constexpr std::int64_t soundLimit = 64 << 20;
+    static constexpr std::int64_t musicLimit = 64 << 20;
+
+    // Prints one line naming the file and its problem and exits with status 1 when the file
+    // cannot be opened, is no regular file or is larger than limit bytes.
+    explicit FileReader(const std::string& name, std::int64_t limit = blobLimit);
     ~FileReader() override;
     FileReader(const FileReader&) = delete;
     FileReader& operator=(const FileReader&) = delete;
@@ -24,12 +32,14 @@ public:
     void seek(std::int32_t position) override;
 
     // Opens for reading in binary mode and measures the size. On failure prints
-    // "Could not open <name>" on standard output and returns false.
-    bool open(const std::string& name);
+    // "Could not open <name>" (with the reason where it is not plain absence) or
+    // "<name> is too large: ..." on standard output and returns false.
+    bool open(const std::string& name, std::int64_t limit = blobLimit);
     void close();
 
 private:
-    bool openQuietly(const std::string& name);
+    // Opens the file, or says why it cannot: the line both failure paths print.
+    std::string openQuietly(const std::string& name, std::int64_t limit);
 
     std::FILE* file = nullptr;
     std::int32_t length = 0;
