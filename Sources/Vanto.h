@@ -41,6 +41,8 @@ public:
     double mouseY;
     // The ability to fire on the release of the pressed mouse button; empty when none is pending.
     std::function<void(double)> mouseUpAction;
+    // The level last entered, which game over's retry enters again; -1 before any.
+    int32_t levelNumber;
 
     Vanto();
     ~Vanto() override;
@@ -63,6 +65,7 @@ public:
     void render(const std::shared_ptr<quarn::Painter>& painter) override;
     void update() override;
     void init() override;
+    void focusLost() override;
 
     virtual bool prevPlayer();
     virtual bool nextPlayer();
@@ -85,6 +88,15 @@ public:
 
 private:
     static Vanto* instance;
+
+    // Play stops as space stops it: the pending ability fires and the character stands.
+    void pausePlay();
+    // Room "start" anew, then the start screen.
+    void showStartScreen();
+    // A line of help centred across the window with its top at top, on a dark band.
+    void drawHint(const std::shared_ptr<quarn::Painter>& painter, const std::string& text,
+                  double top);
+    void loadFont();
 
     // Fires and clears the pending mouse ability with the game clock.
     void firePendingMouseAction();
