@@ -24,6 +24,7 @@
 #include "projectiles/Machinegun.h"
 #include "quarn/Blob.h"
 #include "quarn/Configuration.h"
+#include "quarn/Font.h"
 #include "quarn/FontStyle.h"
 #include "quarn/Image.h"
 #include "quarn/Loader.h"
@@ -408,13 +409,15 @@ void Vanto::render(const std::shared_ptr<quarn::Painter>& painter) {
             Game::render(painter);
             if (level) {
                 level->renderMissionBriefing(painter);
-                double pageBottom = 0;
+                // In the page's bottom right-hand corner, where every page leaves room.
+                double pageRight = 0, pageBottom = 0;
                 for (const auto& sprite : level->missionBriefingSprites) {
+                    pageRight = std::max(pageRight, sprite->x + sprite->width);
                     pageBottom = std::max(pageBottom, sprite->y + sprite->height);
                 }
                 if (pageBottom > 0 && font) {
-                    const double lowest = height - font->getHeight() - 12;
-                    drawHint(painter, "Space: next", std::min(pageBottom + 12, lowest));
+                    drawHint(painter, "Space: next", pageBottom - font->getHeight() - 18,
+                             pageRight - 24);
                 }
             }
             break;
@@ -462,12 +465,12 @@ void Vanto::render(const std::shared_ptr<quarn::Painter>& painter) {
 }
 
 void Vanto::drawHint(const std::shared_ptr<quarn::Painter>& painter, const std::string& text,
-                     double top) {
+                     double top, double right) {
     if (!font) return;
     painter->translate(0, 0);
     painter->setFont(font);
     const double w = font->stringWidth(text);
-    const double x = std::floor(width * 0.5 - w * 0.5);
+    const double x = std::floor(right < 0 ? width * 0.5 - w * 0.5 : right - w);
     top = std::floor(top);
     painter->setColor(quarn::Color::fromBytes(0, 0, 0, 200));
     painter->fillRect(x - 14, top - 6, w + 28, font->getHeight() + 12);

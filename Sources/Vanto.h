@@ -93,9 +93,10 @@ private:
     void pausePlay();
     // Room "start" anew, then the start screen.
     void showStartScreen();
-    // A line of help centred across the window with its top at top, on a dark band.
+    // A line of help on a dark band with its top at top, centred across the window, or with
+    // its right end at right when that is given.
     void drawHint(const std::shared_ptr<quarn::Painter>& painter, const std::string& text,
-                  double top);
+                  double top, double right = -1);
     void loadFont();
 
     // Fires and clears the pending mouse ability with the game clock.

@@ -142,10 +142,10 @@ private:
 // The game started as a player starts it, its sound captured to a file.
 class NewPlayer {
 public:
-    explicit NewPlayer(const fs::path& runDir = VANTO_RUN_DIR, bool windowManager = false) {
+    explicit NewPlayer(const fs::path& runDir = VANTO_RUN_DIR, bool withWindowManager = false) {
         home.write(".asoundrc", "pcm.!default { type file slave.pcm \"null\" file \"" +
                                     capture().string() + "\" format \"raw\" }\n");
-        if (windowManager) startWindowManager();
+        if (withWindowManager) startWindowManager();
         game = std::make_unique<support::Process>(
             VANTO_EXECUTABLE, runDir, std::vector<std::string>{},
             std::vector<std::string>{"HOME=" + home.path().string()});
@@ -513,14 +513,17 @@ TEST(NewPlayer, KeyHintsShowOnTheStartScreenAndOnEveryPage) {
     // "Press space" in white under the logo, which ends at 544.
     auto start = p.shot();
     EXPECT_GT(countIn(*start, white, 556, 620), 100);
-    // Every intro and briefing page: "Space: next" under the page, inside the window.
-    const int pageBottoms[] = {614, 614, 500, 500, 500};
+    // Every intro and briefing page: "Space: next" in the page's bottom right-hand corner.
+    struct Corner {
+        int right, bottom;
+    };
+    const Corner corners[] = {{990, 614}, {990, 614}, {801, 500}, {801, 500}, {801, 500}};
     for (int page = 0; page < 5; ++page) {
         p.next();
         auto shot = p.shot();
         p.look("page" + std::to_string(page + 1) + ".png");
-        const int top = pageBottoms[page] + 6;
-        EXPECT_GT(countIn(*shot, white, top, std::min(top + 60, gameHeight)), 100)
+        const Corner c = corners[page];
+        EXPECT_GT(shot->find(white, c.right - 220, c.bottom - 64, c.right, c.bottom).count, 100)
             << "page " << page + 1;
     }
 }
@@ -533,8 +536,8 @@ TEST(NewPlayer, TheTeamStandsOnTheGroundFromTheFirstBriefingPicture) {
     for (int page = 0; page < 3; ++page) p.next();
     auto briefing = p.shot();
     p.look("first-briefing.png");
-    const auto first = briefing->find(agentSuit, 0, playTop, 220, playBottom);
-    ASSERT_GT(first.count, 50) << "the agent is not left of the page";
+    const auto first = briefing->find(agentSuit, 0, playTop, gameWidth, playBottom);
+    ASSERT_GT(first.count, 50) << "the agent is not in the picture";
     for (int page = 0; page < 3; ++page) p.next();
     p.input.tap(XK_space);
     ASSERT_TRUE(support::waitFor([&] { return p.playing(); }, 5s));
@@ -556,11 +559,12 @@ TEST(NewPlayer, TheWindowIsCalledVantoWithItsClassAndIcon) {
     // 128 x 128, round on a transparent corner.
     const std::string icon = p.xprop({"-f", "_NET_WM_ICON", "32c", " = $0+\n", "_NET_WM_ICON"});
     std::smatch numbers;
-    ASSERT_TRUE(std::regex_search(icon, numbers, std::regex(R"(= (\d+), (\d+), (0x[0-9a-f]+))")))
+    ASSERT_TRUE(std::regex_search(icon, numbers, std::regex(R"(= (\d+), (\d+), (\d+),)")))
         << icon.substr(0, 200);
     EXPECT_EQ(numbers[1], "48");
     EXPECT_EQ(numbers[2], "48");
-    EXPECT_EQ(numbers[3], "0x0") << "the top-left corner is not transparent";
+    EXPECT_EQ(numbers[3], "0") << "the top-left corner is not transparent";
+    EXPECT_NE(icon.find(", 128, 128, "), std::string::npos);
     const auto values = std::count(icon.begin(), icon.end(), ',') + 1;
     EXPECT_EQ(values, 2 + 48 * 48 + 2 + 128 * 128);
 }

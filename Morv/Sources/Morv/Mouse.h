@@ -25,8 +25,8 @@ public:
 
     // What the left and the right button's press was delivered as (Shift + left: Right), so
     // that the release matches it; the event pump keeps these and the last pointer position.
-    enum class Side { None, Left, Right };
-    std::array<Side, 2> held{Side::None, Side::None};
+    enum class Side { Released, Left, Right };
+    std::array<Side, 2> held{Side::Released, Side::Released};
     std::int32_t x = 0;
     std::int32_t y = 0;
 };

@@ -309,13 +309,13 @@ void button(const XButtonEvent& event, bool down) {
     // The release goes where the press went, whatever Shift does meanwhile.
     Mouse::Side& held = mouse.held[event.button == Button1 ? 0 : 1];
     if (down) {
-        if (held != Mouse::Side::None) return;
+        if (held != Mouse::Side::Released) return;
         // One-button touchpads reach the second ability with Shift.
         const bool shifted = (event.state & ShiftMask) != 0;
         held = event.button == Button3 || shifted ? Mouse::Side::Right : Mouse::Side::Left;
         deliver(held, true);
     } else {
-        deliver(std::exchange(held, Mouse::Side::None), false);
+        deliver(std::exchange(held, Mouse::Side::Released), false);
     }
 }
 
@@ -328,7 +328,7 @@ void releaseEverything() {
         if (Keyboard::the().keyUp) Keyboard::the().keyUp(code);
     }
     for (Mouse::Side& held : Mouse::the().held)
-        deliver(std::exchange(held, Mouse::Side::None), false);
+        deliver(std::exchange(held, Mouse::Side::Released), false);
     if (Keyboard::the().focusLost) Keyboard::the().focusLost();
 }
 
