@@ -69,6 +69,24 @@ bool hudShown(const support::WindowShot& shot) {
     return true;
 }
 
+// The white frame of the current character's panel around character index.
+bool currentIs(const support::WindowShot& shot, int index) {
+    for (int x = 10 + 60 * index; x < 60 + 60 * index; ++x) {
+        if (shot.at(x, 676) != 0xffffff) return false;
+    }
+    return true;
+}
+
+// Pixels of one colour in the band of rows from top to bottom.
+int countIn(const support::WindowShot& shot, unsigned long colour, int top, int bottom) {
+    return shot.find(colour, 0, top, gameWidth, bottom).count;
+}
+
+// Game over or congratulations: a picture on black with a line of white under it.
+bool finalScreen(const support::WindowShot& shot) {
+    return shot.black(2, 2) && !hudShown(shot) && countIn(shot, white, 540, 620) > 100;
+}
+
 // Mean brightness (0 to 765) of character index's portrait, below the current one's frame.
 double portraitBrightness(const support::WindowShot& shot, int index) {
     double sum = 0;
@@ -80,11 +98,6 @@ double portraitBrightness(const support::WindowShot& shot, int index) {
         }
     }
     return sum / (40 * rows);
-}
-
-// Pixels of one colour in the band of rows from top to bottom.
-int countIn(const support::WindowShot& shot, unsigned long colour, int top, int bottom) {
-    return shot.find(colour, 0, top, gameWidth, bottom).count;
 }
 
 // 16-bit samples of a raw capture from byte from up to byte to (or its end).
@@ -417,7 +430,7 @@ TEST(NewPlayer, GameOverLeadsBackToTheLevelsFirstPageAndAFreshTeam) {
         90s);
     ASSERT_TRUE(over);
     EXPECT_TRUE(dimmed) << "never saw the agent asleep";
-    ASSERT_TRUE(p.waitForScreen([](const auto& s) { return !s.black(512, 384); }));
+    ASSERT_TRUE(p.waitForScreen(finalScreen)) << "no game over";
     pause(300ms);
     p.look("game-over.png");
     auto gameOver = p.shot();
@@ -464,28 +477,26 @@ TEST(NewPlayer, CongratulationsLeadBackToTheStartScreen) {
 
     // The professor hacks the computer he stands at.
     p.input.tap(XK_Right);
-    pause(200ms);
+    ASSERT_TRUE(p.waitForScreen([](const auto& s) { return currentIs(s, 1); }));
     p.input.tap(XK_space);
-    pause(300ms);
+    ASSERT_TRUE(support::waitFor([&] { return p.playing(); }, 5s));
     p.input.moveTo(p.window, 700, 400);
     p.input.click(3);
-    pause(2500ms);
+    pause(2s);
     // The mechanic repairs the car, held for two seconds and a half.
     p.input.tap(XK_space);
-    pause(300ms);
+    ASSERT_TRUE(support::waitFor([&] { return !p.playing(); }, 5s));
     p.input.tap(XK_Right);
-    pause(100ms);
+    ASSERT_TRUE(p.waitForScreen([](const auto& s) { return currentIs(s, 2); }));
     p.input.tap(XK_Right);
-    pause(200ms);
+    ASSERT_TRUE(p.waitForScreen([](const auto& s) { return currentIs(s, 3); }));
     p.input.tap(XK_space);
-    pause(300ms);
+    ASSERT_TRUE(support::waitFor([&] { return p.playing(); }, 5s));
     p.input.button(3, true);
     pause(2500ms);
     p.input.button(3, false);
 
-    ASSERT_TRUE(
-        p.waitForScreen([](const auto& s) { return !hudShown(s) && !s.black(512, 384); }, 20s))
-        << "no congratulations";
+    ASSERT_TRUE(p.waitForScreen(finalScreen, 20s)) << "no congratulations";
     pause(300ms);
     p.look("congratulations.png");
     auto done = p.shot();
