@@ -40,6 +40,8 @@ double rate = 60.0;
 bool synced = false;
 std::string title;
 std::vector<Icon> icons;
+// The server sends auto-repeat as release-press pairs (it cannot send presses alone).
+bool repeatPairs = false;
 
 [[noreturn]] void fatal(const char* message) {
     std::printf("main: %s\n", message);
@@ -207,7 +209,8 @@ void create(std::int32_t width, std::int32_t height) {
     nameWindow();
     // Held keys send presses only, no release until the key really goes up; where the server
     // cannot, the pump drops the release-press pairs itself.
-    XkbSetDetectableAutoRepeat(dpy, True, nullptr);
+    Bool detectable = False;
+    repeatPairs = !XkbSetDetectableAutoRepeat(dpy, True, &detectable) || !detectable;
     // Which process owns the window: window managers and tools tell several games apart by it.
     const long processId = static_cast<long>(getpid());
     XChangeProperty(dpy, window, XInternAtom(dpy, "_NET_WM_PID", False), XA_CARDINAL, 32,
@@ -258,7 +261,7 @@ void stopApplication() {
 // Without detectable auto-repeat the server sends a release and a press with one time stamp
 // while a key is held; the press is still queued when the release is handled.
 bool isRepeat(const XKeyEvent& release) {
-    if (XEventsQueued(dpy, QueuedAfterReading) == 0) return false;
+    if (!repeatPairs || XEventsQueued(dpy, QueuedAfterReading) == 0) return false;
     XEvent next;
     XPeekEvent(dpy, &next);
     return next.type == KeyPress && next.xkey.keycode == release.keycode &&
