@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include "Morv/Fatal.h"
 
 #include "Level.h"
 #include "characters/Player.h"
@@ -41,7 +42,7 @@
 #include "time/DestructibleSprite.h"
 #include "time/TimeTravelSprite.h"
 
-Vanto* Vanto::instance = nullptr;
+Morv::TheOne<Vanto> Vanto::instance;
 
 namespace {
 
@@ -76,11 +77,7 @@ int32_t readS32BE(const std::vector<std::uint8_t>& bytes, std::size_t at) {
 }
 
 [[noreturn]] void brokenLevel(const std::string& name, const std::string& problem) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), problem.c_str());
-    std::fflush(stderr);
-    // No static destructors: the audio thread may still be mixing.
-    std::_Exit(1);
+    Morv::fatal(Morv::FatalStream::Err, name + ": " + problem);
 }
 
 enum class Group { Hero, Enemy, Other };
@@ -146,7 +143,7 @@ void settle(quarn::Scene& scene, const std::shared_ptr<quarn::Sprite>& sprite) {
 }  // namespace
 
 void Vanto::resetStatics() {
-    instance = nullptr;
+    instance.reset();
 }
 
 Vanto::Vanto()
@@ -160,16 +157,15 @@ Vanto::Vanto()
       mouseX(0),
       mouseY(0),
       levelNumber(-1) {
-    instance = this;
+    instance.claim(this);
 }
 
 Vanto::~Vanto() {
-    if (instance == this) instance = nullptr;
+    instance.release(this);
 }
 
 std::shared_ptr<Vanto> Vanto::getInstance() {
-    if (instance == nullptr) return nullptr;
-    return std::static_pointer_cast<Vanto>(instance->shared_from_this());
+    return instance.shared();
 }
 
 bool Vanto::isCollidable(int32_t tile) {
@@ -318,7 +314,7 @@ void Vanto::startGame(int32_t count, const std::vector<int32_t>& objects) {
             (*map)[column][row] = originalmap[column][row];
         }
     }
-    for (int32_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
         const int32_t type = objects[3 * i];
         const double x = 2.0 * objects[3 * i + 1];
         const double y = 2.0 * objects[3 * i + 2];
@@ -496,12 +492,14 @@ void Vanto::drawPlayerInfo(const std::shared_ptr<quarn::Painter>& painter, int32
         painter->fillRect(x - 10, y + 55, 50, 10);
     }
     painter->setColor(color);
-    if (index >= 0 && static_cast<std::size_t>(index) < minis.size() && minis[index]) {
-        painter->drawImage(minis[index], x, y - 20);
+    if (index >= 0 && static_cast<std::size_t>(index) < minis.size() &&
+        minis[static_cast<std::size_t>(index)]) {
+        const auto& mini = minis[static_cast<std::size_t>(index)];
+        painter->drawImage(mini, x, y - 20);
         // Asleep: the portrait under a dark veil, so who can still act shows at a glance.
         if (player->isSleeping()) {
             painter->setColor(quarn::Color::fromBytes(0, 0, 0, 170));
-            painter->fillRect(x, y - 20, minis[index]->get_width(), minis[index]->get_height());
+            painter->fillRect(x, y - 20, mini->get_width(), mini->get_height());
         }
     }
     painter->setColor(quarn::Color::fromBytes(50, 50, 50));

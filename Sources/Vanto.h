@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Mode.h"
+#include "Morv/TheOne.h"
 #include "quarn/Color.h"
 #include "quarn/Game.h"
 #include "quarn/Tilemap.h"
@@ -87,7 +88,7 @@ public:
     static std::string checkLevelBlob(const std::vector<std::uint8_t>& bytes);
 
 private:
-    static Vanto* instance;
+    static Morv::TheOne<Vanto> instance;
 
     // Play stops as space stops it: the pending ability fires and the character stands.
     void pausePlay();

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "Morv/Application.h"
+#include "Morv/Fatal.h"
 #include "Morv/Keyboard.h"
 #include "Morv/Mouse.h"
 
@@ -44,9 +45,7 @@ std::vector<Icon> icons;
 bool repeatPairs = false;
 
 [[noreturn]] void fatal(const char* message) {
-    std::printf("main: %s\n", message);
-    std::fflush(stdout);
-    std::exit(1);
+    Morv::fatal(FatalStream::Out, std::string("main: ") + message);
 }
 
 bool hasExtension(const char* extensions, const char* name) {
