@@ -85,9 +85,9 @@ std::vector<Window::Icon> readIcons() {
         Window::Icon icon{picture.width, picture.height, {}};
         icon.argb.reserve(picture.data.size() / 4);
         for (std::size_t i = 0; i + 3 < picture.data.size(); i += 4) {
-            icon.argb.push_back(std::uint32_t{picture.data[i + 3]} << 24 |
-                                std::uint32_t{picture.data[i]} << 16 |
-                                std::uint32_t{picture.data[i + 1]} << 8 | picture.data[i + 2]);
+            icon.argb.push_back(
+                std::uint32_t{picture.data[i + 3]} << 24 | std::uint32_t{picture.data[i]} << 16 |
+                std::uint32_t{picture.data[i + 1]} << 8 | std::uint32_t{picture.data[i + 2]});
         }
         icons.push_back(std::move(icon));
     }

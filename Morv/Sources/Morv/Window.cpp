@@ -309,7 +309,7 @@ void button(const XButtonEvent& event, bool down) {
     mouse.x = logicalX(event.x);
     mouse.y = logicalY(event.y);
     // The release goes where the press went, whatever Shift does meanwhile.
-    Mouse::Side& held = mouse.held[event.button == Button1 ? 0 : 1];
+    Mouse::Side& held = mouse.held[event.button == Button1 ? 0u : 1u];
     if (down) {
         if (held != Mouse::Side::Released) return;
         // One-button touchpads reach the second ability with Shift.
