@@ -27,6 +27,7 @@
 #include "projectiles/Machinegun.h"
 #include "quarn/Blob.h"
 #include "quarn/Configuration.h"
+#include "quarn/Font.h"
 #include "quarn/FontStyle.h"
 #include "quarn/Image.h"
 #include "quarn/Loader.h"
@@ -70,6 +71,23 @@ quarn::Button letterButton(const std::string& character) {
     Morv::fatal(Morv::FatalStream::Err, name + ": " + problem);
 }
 
+// The scene stands still through the briefing, so whatever falls is put where its first fall
+// would end: the team stands on the ground from the first picture. Nothing is moved that would
+// fall out of the map.
+void settle(quarn::Scene& scene, const std::shared_ptr<quarn::Sprite>& sprite) {
+    if (!sprite->collides || !(sprite->accy > 0) || scene.collidesSprite(sprite)) return;
+    const double start = sprite->y;
+    const double bottom = scene.getHeight();
+    while (sprite->y < bottom) {
+        sprite->y += 1;
+        if (scene.collidesSprite(sprite)) {
+            sprite->y -= 1;
+            return;
+        }
+    }
+    sprite->y = start;
+}
+
 }  // namespace
 
 void Vanto::resetStatics() {
@@ -85,7 +103,8 @@ Vanto::Vanto()
       lastTime(0),
       mode(Mode::Loading),
       mouseX(0),
-      mouseY(0) {
+      mouseY(0),
+      levelNumber(-1) {
     instance.claim(this);
 }
 
@@ -113,8 +132,17 @@ bool Vanto::isCollidable(int32_t tile) {
 }
 
 void Vanto::init() {
+    showStartScreen();
+}
+
+void Vanto::showStartScreen() {
     quarn::Configuration::setScreen(std::make_shared<quarn::LoadingScreen>());
     quarn::Loader::the->loadRoom("start", [this] { initStart(); });
+}
+
+void Vanto::loadFont() {
+    font = quarn::Loader::the->loadFont(
+        "arial", std::make_shared<quarn::FontStyle>(false, false, false), 34);
 }
 
 void Vanto::initStart() {
@@ -126,11 +154,15 @@ void Vanto::initStart() {
     scene->clear();
     scene->setBackgroundColor(quarn::Color::fromBytes(0, 0, 0));
     scene->addHero(logo);
+    // The start screen says which key goes on.
+    loadFont();
     mode = Mode::StartScreen;
     quarn::Configuration::setScreen(shared_from_this());
 }
 
 void Vanto::enterLevel(int32_t number) {
+    levelNumber = number;
+    mouseUpAction = nullptr;
     quarn::Configuration::setScreen(std::make_shared<quarn::LoadingScreen>());
     std::string room;
     switch (number) {
@@ -154,8 +186,7 @@ void Vanto::enterLevel(int32_t number) {
 
 void Vanto::initLevel(int32_t number) {
     level->init();
-    font = quarn::Loader::the->loadFont(
-        "arial", std::make_shared<quarn::FontStyle>(false, false, false), 34);
+    loadFont();
     minis.clear();
     for (const char* mini : {"agentmini", "professormini", "rowdymini", "mechanicmini"}) {
         minis.push_back(quarn::Loader::the->getImage(mini));
@@ -213,6 +244,7 @@ void Vanto::startGame(int32_t count, const std::vector<int32_t>& objects) {
             continue;
         }
         if (object.list != nullptr) ((*level).*object.list).push_back(object.sprite);
+        if (object.group != LevelFile::Group::Other) settle(*scene, object.sprite);
         switch (object.group) {
             case LevelFile::Group::Hero:
                 scene->addHero(object.sprite);
@@ -280,26 +312,54 @@ void Vanto::update() {
 void Vanto::render(const std::shared_ptr<quarn::Painter>& painter) {
     switch (mode) {
         case Mode::Loading:
-        case Mode::StartScreen:
             Game::render(painter);
             break;
+        case Mode::StartScreen: {
+            Game::render(painter);
+            auto logo = quarn::Loader::the->getImage("vanto-logo");
+            const double logoBottom = height * 0.5 + (logo ? logo->get_height() * 0.5 : 0);
+            drawHint(painter, "Press space", logoBottom + 24);
+            break;
+        }
         case Mode::MissionBriefing:
             Game::render(painter);
-            if (level) level->renderMissionBriefing(painter);
+            if (level) {
+                level->renderMissionBriefing(painter);
+                // In the page's bottom right-hand corner, where every page leaves room.
+                double pageRight = 0, pageBottom = 0;
+                for (const auto& sprite : level->missionBriefingSprites) {
+                    pageRight = std::max(pageRight, sprite->x + sprite->width);
+                    pageBottom = std::max(pageBottom, sprite->y + sprite->height);
+                }
+                if (pageBottom > 0 && font) {
+                    drawHint(painter, "Space: next", pageBottom - font->getHeight() - 18,
+                             pageRight - 24);
+                }
+            }
             break;
         case Mode::GameOver:
         case Mode::Congratulations: {
-            auto image = quarn::Loader::the->getImage(mode == Mode::GameOver ? "gameover"
-                                                                             : "congratulations");
+            const bool lost = mode == Mode::GameOver;
+            auto image = quarn::Loader::the->getImage(lost ? "gameover" : "congratulations");
+            double bottom = height * 0.5;
             if (image) {
                 painter->drawImage(image, width * 0.5 - image->get_width() * 0.5,
                                    height * 0.5 - image->get_height() * 0.5);
+                bottom += image->get_height() * 0.5;
             }
+            drawHint(painter,
+                     lost ? "Space: try again      Esc: quit" : "Space: play again      Esc: quit",
+                     bottom + 24);
             break;
         }
         case Mode::Game:
         case Mode::Pause: {
             Game::render(painter);
+            // Above every sprite, so that no team mate standing by hides where the shot goes.
+            if (auto player = current()) {
+                painter->translate(-scene->screenOffsetX, -scene->screenOffsetY);
+                player->renderCrosshair(painter);
+            }
             painter->translate(0, 0);
             drawPlayerInfo(painter, 0, 20, 700, quarn::Color::fromBytes(255, 0, 0, 255));
             drawPlayerInfo(painter, 1, 80, 700, quarn::Color::fromBytes(0, 255, 0, 255));
@@ -318,6 +378,20 @@ void Vanto::render(const std::shared_ptr<quarn::Painter>& painter) {
             break;
         }
     }
+}
+
+void Vanto::drawHint(const std::shared_ptr<quarn::Painter>& painter, const std::string& text,
+                     double top, double right) {
+    if (!font) return;
+    painter->translate(0, 0);
+    painter->setFont(font);
+    const double w = font->stringWidth(text);
+    const double x = std::floor(right < 0 ? width * 0.5 - w * 0.5 : right - w);
+    top = std::floor(top);
+    painter->setColor(quarn::Color::fromBytes(0, 0, 0, 200));
+    painter->fillRect(x - 14, top - 6, w + 28, font->getHeight() + 12);
+    painter->setColor(quarn::Color::fromBytes(255, 255, 255));
+    painter->drawString(text, x, top);
 }
 
 void Vanto::drawPlayerInfo(const std::shared_ptr<quarn::Painter>& painter, int32_t index, int32_t x,
@@ -340,7 +414,13 @@ void Vanto::drawPlayerInfo(const std::shared_ptr<quarn::Painter>& painter, int32
     painter->setColor(color);
     if (index >= 0 && static_cast<std::size_t>(index) < minis.size() &&
         minis[static_cast<std::size_t>(index)]) {
-        painter->drawImage(minis[static_cast<std::size_t>(index)], x, y - 20);
+        const auto& mini = minis[static_cast<std::size_t>(index)];
+        painter->drawImage(mini, x, y - 20);
+        // Asleep: the portrait under a dark veil, so who can still act shows at a glance.
+        if (player->isSleeping()) {
+            painter->setColor(quarn::Color::fromBytes(0, 0, 0, 170));
+            painter->fillRect(x, y - 20, mini->get_width(), mini->get_height());
+        }
     }
     painter->setColor(quarn::Color::fromBytes(50, 50, 50));
     painter->fillRect(x, y + 45, 40, 10);
@@ -361,21 +441,41 @@ void Vanto::keyDown(quarn::Key key, const std::string& character) {
         buttonDown(button);
     } else if (character == " ") {
         if (mode == Mode::Game) {
-            mode = Mode::Pause;
-            firePendingMouseAction();
-            if (auto player = current()) {
-                player->right = false;
-                player->left = false;
-                player->up = false;
-            }
+            pausePlay();
         } else if (mode == Mode::Pause) {
             mode = Mode::Game;
         }
     }
 }
 
+void Vanto::pausePlay() {
+    mode = Mode::Pause;
+    firePendingMouseAction();
+    if (auto player = current()) {
+        player->right = false;
+        player->left = false;
+        player->up = false;
+    }
+}
+
+void Vanto::focusLost() {
+    if (mode == Mode::Game) pausePlay();
+}
+
 void Vanto::keyUp(quarn::Key key, const std::string& character) {
     if (key == quarn::Key::SHIFT) shiftPressed = false;
+    const bool goOn = key == quarn::Key::ENTER || (key == quarn::Key::CHAR && character == " ");
+    // On the final screens the release, not the press, goes on: a press would leave its release
+    // to dismiss the first briefing page at once.
+    if (mode == Mode::GameOver || mode == Mode::Congratulations) {
+        if (!goOn) return;
+        if (mode == Mode::GameOver) {
+            enterLevel(levelNumber);
+        } else {
+            showStartScreen();
+        }
+        return;
+    }
     if (mode == Mode::MissionBriefing) {
         level->set_anyKey(true);
         return;

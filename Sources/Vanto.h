@@ -42,6 +42,8 @@ public:
     double mouseY;
     // The ability to fire on the release of the pressed mouse button; empty when none is pending.
     std::function<void(double)> mouseUpAction;
+    // The level last entered, which game over's retry enters again; -1 before any.
+    int32_t levelNumber;
 
     Vanto();
     ~Vanto() override;
@@ -64,6 +66,7 @@ public:
     void render(const std::shared_ptr<quarn::Painter>& painter) override;
     void update() override;
     void init() override;
+    void focusLost() override;
 
     virtual bool prevPlayer();
     virtual bool nextPlayer();
@@ -82,6 +85,16 @@ public:
 
 private:
     static Morv::TheOne<Vanto> instance;
+
+    // Play stops as space stops it: the pending ability fires and the character stands.
+    void pausePlay();
+    // Room "start" anew, then the start screen.
+    void showStartScreen();
+    // A line of help on a dark band with its top at top, centred across the window, or with
+    // its right end at right when that is given.
+    void drawHint(const std::shared_ptr<quarn::Painter>& painter, const std::string& text,
+                  double top, double right = -1);
+    void loadFont();
 
     // Fires and clears the pending mouse ability with the game clock.
     void firePendingMouseAction();

@@ -30,6 +30,7 @@ Game::~Game() {
 }
 
 void Game::onClose() {}
+void Game::focusLost() {}
 void Game::mouseMove(int32_t, int32_t) {}
 void Game::rightMouseUp(int32_t, int32_t) {}
 void Game::rightMouseDown(int32_t, int32_t) {}

@@ -55,6 +55,8 @@ public:
     virtual void loadFinished();
     // Makes this screen Game.the.
     virtual void setInstance();
+    // The window lost the keyboard; held keys and buttons have been released already.
+    virtual void focusLost();
 
     // The most recently constructed screen, unless another one claimed it with setInstance.
     static std::shared_ptr<Game> get_the();

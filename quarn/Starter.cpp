@@ -134,6 +134,9 @@ void Starter::nativeKeyDown(int32_t code) {
         case Morv::Keyboard::Space:
             pushChar(Morv::Keyboard::Space);
             break;
+        case Morv::Keyboard::Enter:
+            game->keyDown(Key::ENTER, "");
+            break;
         default:
             break;
     }
@@ -156,6 +159,9 @@ void Starter::nativeKeyUp(int32_t code) {
         case Morv::Keyboard::Space:
             releaseChar(Morv::Keyboard::Space);
             break;
+        case Morv::Keyboard::Enter:
+            game->keyUp(Key::ENTER, "");
+            break;
         default:
             break;
     }
@@ -165,6 +171,7 @@ void Starter::installInputCallbacks() {
     Morv::Keyboard& keyboard = Morv::Keyboard::the();
     keyboard.keyDown = nativeKeyDown;
     keyboard.keyUp = nativeKeyUp;
+    keyboard.focusLost = [] { game->focusLost(); };
     Morv::Mouse& mouse = Morv::Mouse::the();
     mouse.move = mouseMove;
     mouse.leftPress = mouseDown;

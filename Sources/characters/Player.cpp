@@ -357,6 +357,10 @@ void Player::render(const std::shared_ptr<quarn::Painter>& painter) {
         return;
     }
     TimeTravelSprite::render(painter);
+}
+
+void Player::renderCrosshair(const std::shared_ptr<quarn::Painter>& painter) {
+    if (isSleeping()) return;
     if (isCrosshairVisible && muzzlePoint) {
         painter->setColor(quarn::Color::fromBytes(255, 0, 0, 150));
         const double cx = crosshair->x;

@@ -78,6 +78,8 @@ public:
 
     void hitFrom(quarn::Direction direction) override;
     void render(const std::shared_ptr<quarn::Painter>& painter) override;
+    // The aiming cross while an ability is aimed; the game draws it after the whole scene.
+    void renderCrosshair(const std::shared_ptr<quarn::Painter>& painter);
     void update() override;
     void restoreCustomFieldsFromTimeLeap(const TimedSpriteInfo::CustomFields& fields) override;
     void saveCustomFieldsForTimeLeap(TimedSpriteInfo::CustomFields& fields) override;

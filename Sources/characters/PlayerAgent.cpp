@@ -95,17 +95,7 @@ double PlayerAgent::hookY() {
 
 void PlayerAgent::update() {
     Player::update();
-
-    auto centre = get_center();
-    graple->x = centre->x - 0.5 * graple->width;
-    graple->y = centre->y - 0.5 * graple->height + 5;
-    graple->rotation->angle = std::atan2(crosshair->y, crosshair->x);
-    if (lookRight) {
-        graple->setAnimation(graple->rightAnim);
-    } else {
-        graple->setAnimation(graple->leftAnim);
-        graple->rotation->angle += std::numbers::pi;
-    }
+    placeGraple();
 
     if (!grapleVec) return;
     auto scene = quarn::Scene::get_the();
@@ -150,8 +140,24 @@ void PlayerAgent::update() {
     }
 }
 
+void PlayerAgent::placeGraple() {
+    auto centre = get_center();
+    graple->x = centre->x - 0.5 * graple->width;
+    graple->y = centre->y - 0.5 * graple->height + 5;
+    graple->rotation->angle = std::atan2(crosshair->y, crosshair->x);
+    if (lookRight) {
+        graple->setAnimation(graple->rightAnim);
+    } else {
+        graple->setAnimation(graple->leftAnim);
+        graple->rotation->angle += std::numbers::pi;
+    }
+}
+
 void PlayerAgent::render(const std::shared_ptr<quarn::Painter>& painter) {
     Player::render(painter);
+    // Through the briefing no update has placed the gun yet; it follows the agent from the
+    // first picture on, never from the origin.
+    placeGraple();
     graple->render(painter);
     if (!grapleVec) return;
     auto centre = get_center();

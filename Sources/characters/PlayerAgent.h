@@ -48,4 +48,8 @@ public:
     // The hook tip: the catch point, or the rope's end along its direction.
     virtual double hookY();
     virtual double hookX();
+
+private:
+    // The gun at the agent's centre, turned along the aim.
+    void placeGraple();
 };

@@ -27,7 +27,7 @@ double nowMs() {
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-// The top-level window the game names "main", or 0.
+// The top-level window named after the game, or 0.
 Window findGameWindow(Display* display) {
     Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
     unsigned count = 0;
@@ -36,7 +36,7 @@ Window findGameWindow(Display* display) {
     for (unsigned i = 0; i < count && found == 0; ++i) {
         char* name = nullptr;
         if (XFetchName(display, children[i], &name) && name != nullptr) {
-            if (std::strcmp(name, "main") == 0) found = children[i];
+            if (std::strcmp(name, "Vanto") == 0) found = children[i];
             XFree(name);
         }
     }

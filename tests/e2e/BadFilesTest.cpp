@@ -130,7 +130,7 @@ support::ProcessResult run(const std::filesystem::path& dir, bool play) {
     // The window goes away when the game ends between two taps.
     auto previous = XSetErrorHandler(ignoreXErrors);
     const ::Window window =
-        input.findWindowOf(game.pid(), "main", gameWidth, gameHeight, std::chrono::seconds(20));
+        input.findWindowOf(game.pid(), "Vanto", gameWidth, gameHeight, std::chrono::seconds(20));
     const auto until = std::chrono::steady_clock::now() + limit;
     while (window != 0 && game.running() && std::chrono::steady_clock::now() < until) {
         input.focus(window, 5, 5);
@@ -439,7 +439,7 @@ TEST(BadFiles, ShaderThatDoesNotCompileIsReportedAndTheGameGoesOn) {
     support::PrivateDisplay display;
     support::Process game(VANTO_EXECUTABLE, dir.path());
     support::XInput input;
-    const ::Window window = input.findWindowOf(game.pid(), "main", gameWidth, gameHeight);
+    const ::Window window = input.findWindowOf(game.pid(), "Vanto", gameWidth, gameHeight);
     ASSERT_NE(window, 0u) << game.outSoFar() << game.errSoFar();
     std::this_thread::sleep_for(std::chrono::seconds(2));
     EXPECT_TRUE(game.running());

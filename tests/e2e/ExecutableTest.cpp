@@ -94,7 +94,7 @@ struct Running {
                                   "\"height\": " + std::to_string(h), first);
         dir.write("project.quarn", text);
         game = std::make_unique<support::Process>(VANTO_EXECUTABLE, dir.path());
-        window = input.findWindowOf(game->pid(), "main", w, h);
+        window = input.findWindowOf(game->pid(), "Vanto", w, h);
     }
     int width, height;
     // First made and last ended: the game and the input live on this X server of their own.
@@ -105,18 +105,18 @@ struct Running {
     unsigned long window = 0;
 };
 
-TEST(Executable, OpensItsWindowAtTheProjectSizeCentredNamedMainAndEndsOnEscape) {
+TEST(Executable, OpensItsWindowAtTheProjectSizeCentredNamedAfterTheGameAndEndsOnEscape) {
     // An odd size: centring halves by integer division that truncates.
     Running run(801, 603);
-    ASSERT_NE(run.window, 0u) << "no 801x603 window named main; stdout: " << run.game->outSoFar();
+    ASSERT_NE(run.window, 0u) << "no 801x603 window named Vanto; stdout: " << run.game->outSoFar();
     const auto geometry = run.input.geometry(run.window);
     const auto screen = run.input.screen();
     EXPECT_EQ(geometry.width, 801);
     EXPECT_EQ(geometry.height, 603);
     EXPECT_EQ(geometry.x, screen.width / 2 - 801 / 2);
     EXPECT_EQ(geometry.y, screen.height / 2 - 603 / 2);
-    EXPECT_EQ(run.input.name(run.window), "main");
-    EXPECT_EQ(run.input.iconName(run.window), "main");
+    EXPECT_EQ(run.input.name(run.window), "Vanto");
+    EXPECT_EQ(run.input.iconName(run.window), "Vanto");
     EXPECT_TRUE(run.game->running());
 
     run.input.focus(run.window, 5, 5);

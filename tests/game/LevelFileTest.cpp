@@ -114,23 +114,23 @@ TEST(LevelFile, EachTypeCodeJoinsItsSceneGroupAndLevelList) {
         Level::Sprites Level::*list;
         bool timeTravel;
         bool destructible;
-        // The characters stand a little higher than their record: each lifts its frame by its
-        // own offset so that its feet meet the floor.
-        double yOffset = 0;
+        // Falls: stands on the floor from the start, where its first fall would end; everything
+        // else stands at twice its record.
+        bool falls = false;
     };
     const std::vector<Case> cases = {
-        {0, "PlayerAgent", "hero", nullptr, true, true, -2},
-        {1, "PlayerProfessor", "hero", nullptr, true, true, -8},
-        {2, "PlayerBullie", "hero", nullptr, true, true, -8},
-        {3, "PlayerBlondie", "hero", nullptr, true, true, -8},
+        {0, "PlayerAgent", "hero", nullptr, true, true, true},
+        {1, "PlayerProfessor", "hero", nullptr, true, true, true},
+        {2, "PlayerBullie", "hero", nullptr, true, true, true},
+        {3, "PlayerBlondie", "hero", nullptr, true, true, true},
         {4, "Door", "other", &Level::doors, true, true},
-        {5, "Enemy", "enemy", nullptr, true, true},
+        {5, "Enemy", "enemy", nullptr, true, true, true},
         {6, "Window", "other", nullptr, false, false},
         {7, "Gate", "other", &Level::gates, false, false},
         {8, "Gatter", "other", &Level::gatters, false, false},
         {9, "Computer", "other", &Level::computers, false, false},
-        {10, "projectiles::Machinegun", "enemy", nullptr, false, false},
-        {11, "Boss", "enemy", &Level::bosses, false, false},
+        {10, "projectiles::Machinegun", "enemy", nullptr, false, false, true},
+        {11, "Boss", "enemy", &Level::bosses, false, false, true},
         {12, "Car", "other", &Level::cars, true, true},
     };
     Harness h;
@@ -149,7 +149,14 @@ TEST(LevelFile, EachTypeCodeJoinsItsSceneGroupAndLevelList) {
         auto sprite = scene->sprites.front();
         EXPECT_EQ(h.actors().front().type, c.type);
         EXPECT_EQ(sprite->x, 400) << c.type;
-        EXPECT_EQ(sprite->y, 200 + c.yOffset) << c.type;
+        if (c.falls) {
+            EXPECT_FALSE(scene->collidesSprite(sprite)) << c.type;
+            sprite->y += 1;
+            EXPECT_TRUE(scene->collidesSprite(sprite)) << c.type << " floats above the floor";
+            sprite->y -= 1;
+        } else {
+            EXPECT_EQ(sprite->y, 200) << c.type;
+        }
         const std::string group = scene->countHeroes() == 1    ? "hero"
                                   : scene->countEnemies() == 1 ? "enemy"
                                   : scene->countOthers() == 1  ? "other"

@@ -24,6 +24,7 @@
 #include "PrivateDisplay.h"
 #include "Process.h"
 #include "TempDir.h"
+#include "WindowShot.h"
 #include "XInput.h"
 
 namespace {
@@ -31,82 +32,10 @@ namespace {
 constexpr int gameWidth = 1024;
 constexpr int gameHeight = 768;
 
-// The window's pixels as 0xRRGGBB.
-class Shot {
+// The game window's pixels as 0xRRGGBB.
+class Shot : public support::WindowShot {
 public:
-    Shot(Display* dpy, ::Window window) {
-        image = XGetImage(dpy, window, 0, 0, gameWidth, gameHeight, AllPlanes, ZPixmap);
-    }
-    ~Shot() {
-        if (image != nullptr) XDestroyImage(image);
-    }
-    Shot(const Shot&) = delete;
-    Shot& operator=(const Shot&) = delete;
-
-    bool valid() const { return image != nullptr; }
-    unsigned long at(int x, int y) const { return XGetPixel(image, x, y) & 0xffffff; }
-    bool black(int x, int y) const { return at(x, y) == 0; }
-    // First and last non-black column of row y, or -1.
-    std::pair<int, int> span(int y) const {
-        int first = -1, last = -1;
-        for (int x = 0; x < gameWidth; ++x) {
-            if (!black(x, y)) {
-                if (first < 0) first = x;
-                last = x;
-            }
-        }
-        return {first, last};
-    }
-    // First and last non-black row of column x, or -1.
-    std::pair<int, int> columnSpan(int x) const {
-        int first = -1, last = -1;
-        for (int y = 0; y < gameHeight; ++y) {
-            if (!black(x, y)) {
-                if (first < 0) first = y;
-                last = y;
-            }
-        }
-        return {first, last};
-    }
-
-    // Pixels of exactly colour inside the rectangle, and their mean column and top row.
-    struct Found {
-        int count = 0;
-        double meanX = 0;
-        int top = -1;
-    };
-    Found find(unsigned long colour, int x0, int y0, int x1, int y1) const {
-        Found f;
-        double sumX = 0;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                if (at(x, y) != colour) continue;
-                if (f.count++ == 0) f.top = y;
-                sumX += x;
-            }
-        }
-        if (f.count > 0) f.meanX = sumX / f.count;
-        return f;
-    }
-
-    // Saved as a PNG for people to look at.
-    void save(const std::filesystem::path& file) const {
-        support::Pixels pixels;
-        pixels.width = gameWidth;
-        pixels.height = gameHeight;
-        for (int y = 0; y < gameHeight; ++y) {
-            for (int x = 0; x < gameWidth; ++x) {
-                const unsigned long c = at(x, y);
-                pixels.rgb.push_back(static_cast<std::uint8_t>(c >> 16));
-                pixels.rgb.push_back(static_cast<std::uint8_t>(c >> 8));
-                pixels.rgb.push_back(static_cast<std::uint8_t>(c));
-            }
-        }
-        pixels.save(file);
-    }
-
-private:
-    XImage* image = nullptr;
+    Shot(Display* dpy, ::Window window) : WindowShot(dpy, window, gameWidth, gameHeight) {}
 };
 
 // Width of a PNG from its header (big-endian, 16 bytes in), or -1.
@@ -117,20 +46,13 @@ int pngWidth(const std::string& file) {
     return (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19];
 }
 
-bool waitFor(const std::function<bool()>& done, std::chrono::seconds timeout) {
-    const auto until = std::chrono::steady_clock::now() + timeout;
-    while (std::chrono::steady_clock::now() < until) {
-        if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
+using support::waitFor;
 
 TEST(EndToEnd, TheLogoCentredOnBlackThenAKeyReleaseShowsTheFirstIntroPage) {
     support::PrivateDisplay display;
     support::Process game(VANTO_EXECUTABLE, VANTO_RUN_DIR);
     support::XInput input;
-    const ::Window window = input.findWindowOf(game.pid(), "main", gameWidth, gameHeight);
+    const ::Window window = input.findWindowOf(game.pid(), "Vanto", gameWidth, gameHeight);
     ASSERT_NE(window, 0u) << "no game window";
     Display* dpy = input.display();
 
@@ -143,7 +65,9 @@ TEST(EndToEnd, TheLogoCentredOnBlackThenAKeyReleaseShowsTheFirstIntroPage) {
             Shot shot(dpy, window);
             if (!shot.valid()) return false;
             const auto [left, right] = shot.span(gameHeight / 2);
-            const auto [top, bottom] = shot.columnSpan(gameWidth / 2);
+            // Above the key hint under the logo.
+            const auto [top, bottom] =
+                shot.columnSpan(gameWidth / 2, 0, gameHeight / 2 + logoWidth / 2 + 12);
             return left > 0 && std::abs((left + right) - (gameWidth - 1)) <= 2 &&
                    std::abs((top + bottom) - (gameHeight - 1)) <= 2 && right - left > 100;
         },
@@ -226,7 +150,7 @@ TEST(EndToEnd, FromTheStartScreenIntoPlayTheAgentWalksJumpsAndIsHeardShooting) {
                                 capture.string() + "\" format \"raw\" }\n");
     support::Process game(VANTO_EXECUTABLE, VANTO_RUN_DIR, {}, {"HOME=" + home.path().string()});
     support::XInput input;
-    const ::Window window = input.findWindowOf(game.pid(), "main", gameWidth, gameHeight);
+    const ::Window window = input.findWindowOf(game.pid(), "Vanto", gameWidth, gameHeight);
     ASSERT_NE(window, 0u) << "no game window";
     Display* dpy = input.display();
     const auto shots = std::filesystem::path(VANTO_BINARY_DIR) / "screenshots" / "e2e";
@@ -267,8 +191,7 @@ TEST(EndToEnd, FromTheStartScreenIntoPlayTheAgentWalksJumpsAndIsHeardShooting) {
         ASSERT_TRUE(first.valid() && second.valid());
         if (agentSecondsBar(second) == agentSecondsBar(first)) input.tap(XK_space);
     }
-    // The team drops onto the ground at the start of play; the agent stands once its suit
-    // stays put.
+    // The agent stands once its suit stays put.
     int lastTop = -1, still = 0;
     waitFor(
         [&] {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "GameFlow.h"
 #include "Harness.h"
@@ -102,22 +103,56 @@ TEST(Modes, TheEndOfTheBriefingPausesAndSpaceTogglesPauseAndGame) {
     EXPECT_EQ(h.mode(), Mode::Game);
 }
 
-TEST(Modes, GameOverAndCongratulationsAreFinal) {
-    for (Mode final : {Mode::GameOver, Mode::Congratulations}) {
+TEST(Modes, OnTheFinalScreensOnlyTheReleaseOfSpaceOrEnterGoesOn) {
+    struct Case {
+        Mode final;
+        const char* key;
+        Mode next;
+    };
+    const Case cases[] = {
+        {Mode::GameOver, "space", Mode::MissionBriefing},
+        {Mode::GameOver, "enter", Mode::MissionBriefing},
+        {Mode::Congratulations, "space", Mode::StartScreen},
+        {Mode::Congratulations, "enter", Mode::StartScreen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(support::toString(c.final)) + ", " + c.key);
         Harness h;
         toLevel1Play(h);
-        if (final == Mode::GameOver) {
+        h.step(120);
+        const auto lost = h.game()->level;
+        if (c.final == Mode::GameOver) {
             h.game()->defeat();
         } else {
             h.game()->showCongratulations();
         }
-        EXPECT_EQ(h.mode(), final);
+        EXPECT_EQ(h.mode(), c.final);
         EXPECT_TRUE(h.actors().empty()) << "the scene is cleared";
-        for (const char* key : {"space", "left", "right", "up", "a", "d"}) h.tap(key);
+        for (const char* key : {"left", "right", "up", "a", "d"}) h.tap(key);
         h.click("left", 300, 300);
         h.click("right", 300, 300);
+        h.keyDown("space");
         h.step(30);
-        EXPECT_EQ(h.mode(), final);
+        EXPECT_EQ(h.mode(), c.final);
+        if (std::string(c.key) == "space") {
+            h.keyUp("space");
+        } else {
+            h.game()->keyDown(quarn::Key::ENTER, "");
+            EXPECT_EQ(h.mode(), c.final) << "the press goes on";
+            h.game()->keyUp(quarn::Key::ENTER, "");
+        }
+        h.step(2);
+        EXPECT_EQ(h.mode(), c.next);
+        if (c.next != Mode::MissionBriefing) continue;
+        // The lost level afresh from its first page: a new script, the clock at zero, the
+        // team with all its seconds.
+        auto again = std::dynamic_pointer_cast<levels::Level1>(h.game()->level);
+        ASSERT_TRUE(again);
+        EXPECT_NE(again, lost);
+        EXPECT_EQ(again->state, 1);
+        EXPECT_LT(h.clock(), 0.1);
+        ASSERT_EQ(h.roster().size(), 4u);
+        for (const auto& character : h.roster()) EXPECT_EQ(character.timeLeft, 10);
     }
 }
 

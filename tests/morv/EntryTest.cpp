@@ -40,7 +40,7 @@ TEST(Entry, ErrorsEscapingTheFrameworkPrintOneLineAndExitOne) {
         const std::string failIn = c.failIn;
         if (failIn == "key" || failIn == "click") {
             support::XInput input;
-            const auto window = input.findWindowOf(probe.pid(), "main", probeWidth, probeHeight);
+            const auto window = input.findWindowOf(probe.pid(), "probe", probeWidth, probeHeight);
             ASSERT_NE(window, 0u) << "no window for " << failIn;
             input.focus(window, 10, 10);
             failIn == "key" ? input.tap(XK_a) : input.click(1);
@@ -53,7 +53,7 @@ TEST(Entry, ErrorsEscapingTheFrameworkPrintOneLineAndExitOne) {
     }
 }
 
-TEST(Entry, OpensTheWindowAtTheProjectSizeCentredNamedMainAndRunsUntilEscape) {
+TEST(Entry, OpensTheWindowAtTheProjectSizeCentredNamedAfterTheGameAndRunsUntilEscape) {
     support::PrivateDisplay display;
     // Odd sizes: centring halves by integer division.
     const int w = probeWidth, h = probeHeight + 1;
@@ -61,14 +61,14 @@ TEST(Entry, OpensTheWindowAtTheProjectSizeCentredNamedMainAndRunsUntilEscape) {
     dir.write("project.quarn", project(w, h));
     support::Process probe(ENTRY_PROBE, dir.path(), {"none"});
     support::XInput input;
-    const auto window = input.findWindowOf(probe.pid(), "main", w, h);
+    const auto window = input.findWindowOf(probe.pid(), "probe", w, h);
     ASSERT_NE(window, 0u);
     const auto geometry = input.geometry(window);
     const auto screen = input.screen();
     EXPECT_EQ(geometry.x, screen.width / 2 - w / 2);
     EXPECT_EQ(geometry.y, screen.height / 2 - h / 2);
-    EXPECT_EQ(input.name(window), "main");
-    EXPECT_EQ(input.iconName(window), "main");
+    EXPECT_EQ(input.name(window), "probe");
+    EXPECT_EQ(input.iconName(window), "probe");
     input.focus(window, 10, 10);
     input.key(XK_Escape, true);
     const support::ProcessResult result = probe.wait(std::chrono::seconds(30));

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include <X11/XKBlib.h>
+
 #include "Morv/Application.h"
 #include "Morv/Boot.h"
 #include "Morv/Keyboard.h"
@@ -108,17 +110,19 @@ TEST_F(WindowTest, KeysReachTheCallbacksThroughTheKeysymTable) {
     };
     const Case cases[] = {
         {XK_a, false, {"down 274", "up 274"}},
-        {XK_a, true, {}},  // "A": upper-case letters do not reach the game
+        {XK_a, true, {"down 274", "up 274"}},  // "A": by the key, not the letter it types
         {XK_Left, false, {"down 274", "up 274"}},
         {XK_w, false, {"down 275", "up 275"}},
         {XK_Up, false, {"down 275", "up 275"}},
         {XK_d, false, {"down 276", "up 276"}},
-        {XK_d, true, {}},
+        {XK_d, true, {"down 276", "up 276"}},
         {XK_Right, false, {"down 276", "up 276"}},
         {XK_Down, false, {"down 277", "up 277"}},
         {XK_Left, true, {"down 274", "up 274"}},  // arrows ignore Shift
         {XK_s, false, {}},
-        {XK_Return, false, {}},
+        {XK_Return, false, {"down 13", "up 13"}},
+        {XK_KP_Enter, false, {"down 13", "up 13"}},
+        {XK_Tab, false, {}},
     };
     for (const Case& c : cases) {
         c.shift ? input.tapShifted(c.keysym) : input.tap(c.keysym);
@@ -128,6 +132,74 @@ TEST_F(WindowTest, KeysReachTheCallbacksThroughTheKeysymTable) {
     input.tap(XK_space);
     ASSERT_TRUE(pumpUntil("up 32"));
     EXPECT_EQ(log, (Log{"down 32", "up 32"}));
+}
+
+TEST_F(WindowTest, CapsLockChangesNoKey) {
+    input.tap(XK_Caps_Lock);
+    settle();
+    for (KeySym keysym : {XK_a, XK_w, XK_d}) input.tap(keysym);
+    EXPECT_EQ(deliveredBeforeSentinel(),
+              (Log{"down 274", "up 274", "down 275", "up 275", "down 276", "up 276"}));
+    input.tap(XK_Caps_Lock);
+    settle();
+}
+
+TEST_F(WindowTest, AHeldKeyArrivesOnceWhateverTheServerRepeats) {
+    Display* dpy = input.display();
+    XAutoRepeatOn(dpy);
+    ASSERT_TRUE(XkbSetAutoRepeatRate(dpy, XkbUseCoreKbd, 100, 20));
+    XSync(dpy, False);
+    input.key(XK_d, true);
+    // Ten repeats or more, pumped as they come.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    while (std::chrono::steady_clock::now() < until) {
+        application().step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    input.key(XK_d, false);
+    EXPECT_EQ(deliveredBeforeSentinel(), (Log{"down 276", "up 276"}));
+}
+
+TEST_F(WindowTest, ShiftWithTheLeftButtonActsAsTheRightButtonUntilItsRelease) {
+    input.moveTo(window, 12, 14);
+    settle();
+    input.key(XK_Shift_L, true);
+    input.button(1, true);
+    // Shift let go first: the release still matches the press.
+    input.key(XK_Shift_L, false);
+    input.button(1, false);
+    input.click(1);
+    EXPECT_EQ(deliveredBeforeSentinel(), (Log{"rightPress 12,14", "rightRelease 12,14",
+                                              "leftPress 12,14", "leftRelease 12,14"}));
+}
+
+TEST_F(WindowTest, LosingTheFocusReleasesWhatIsHeldAndNothingMore) {
+    Morv::Keyboard::the().focusLost = [this] { log.push_back("focusLost"); };
+    Display* dpy = input.display();
+    const ::Window other = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 20, 20, 0, 0, 0);
+    XMapWindow(dpy, other);
+    input.moveTo(window, 40, 30);
+    settle();
+    input.key(XK_d, true);
+    input.key(XK_Up, true);
+    input.button(1, true);
+    EXPECT_TRUE(pumpUntil("leftPress 40,30"));
+    XSetInputFocus(dpy, other, RevertToPointerRoot, CurrentTime);
+    XSync(dpy, False);
+    EXPECT_TRUE(pumpUntil("focusLost"));
+    // Released elsewhere; the button's release, under its grab, still reaches the window.
+    input.key(XK_d, false);
+    input.key(XK_Up, false);
+    input.button(1, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < 20; ++i) application().step();
+    // Back: nothing is pressed, and the keys work as before.
+    input.focus(window, 41, 31);
+    EXPECT_EQ(deliveredBeforeSentinel(),
+              (Log{"down 276", "down 275", "leftPress 40,30", "up 276", "up 275",
+                   "leftRelease 40,30", "focusLost", "move 41,31"}));
+    XDestroyWindow(dpy, other);
+    XSync(dpy, False);
 }
 
 TEST_F(WindowTest, LeftAndRightButtonsReportTheirPositionOthersNothing) {

@@ -35,8 +35,8 @@ public:
     Display* display() const { return dpy; }
 
     // A mapped window named name, waiting up to timeout for it to appear; 0 when none does.
-    // Every window of the platform layer is named "main", so tests that run side by side tell
-    // theirs apart by size (width and height 0: any size).
+    // Every game window is named after its game, so tests that run side by side tell theirs
+    // apart by size (width and height 0: any size).
     ::Window findWindow(const std::string& name, int width = 0, int height = 0,
                         std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
         return findWindowOf(0, name, width, height, timeout);

@@ -55,6 +55,9 @@ const Expected kImages[] = {
     {"gameover", 600, 300},
     {"congratulations", 600, 300},
     {"vanto-logo", 320, 320},
+    {"icon-48", 48, 48},
+    {"icon-128", 128, 128},
+    {"icon-256", 256, 256},
     {"level1briefing0", 580, 460},
     {"introtext1", 560, 440},
     {"introtext2", 560, 440},
@@ -160,6 +163,7 @@ TEST_F(Assetgen, SpritesStandOnTransparencyAndTheTilesetIsOpaque) {
         {"zzzzz", 40, 30},        {"pause", 520, 100},
         {"gameover", 600, 300},   {"congratulations", 600, 300},
         {"vanto-logo", 320, 320}, {"level1briefing0", 580, 460},
+        {"icon-48", 48, 48},      {"icon-256", 256, 256},
         {"introtext1", 560, 440},
     };
     for (const Framed& f : framed) {

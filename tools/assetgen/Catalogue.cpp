@@ -45,6 +45,10 @@ const std::vector<ImageEntry>& Catalogue::images() {
         {"gameover", Pages::gameOver},
         {"congratulations", Pages::congratulations},
         {"vanto-logo", Pages::logo},
+        // For the window (the game reads 48 and 128) and for desktop menus.
+        {"icon-48", [] { return Pages::icon(48); }},
+        {"icon-128", [] { return Pages::icon(128); }},
+        {"icon-256", [] { return Pages::icon(256); }},
         {"level1briefing0", Pages::panel},
         pageEntry("introtext1"),
         pageEntry("introtext2"),

@@ -1,5 +1,6 @@
 #include "Pages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -145,6 +146,42 @@ std::unique_ptr<Canvas> Pages::logo() {
     clockFace(cr, left + w + clockR + 2, 158, clockR, 2 * M_PI / 6);
     text.use(20, true);
     text.draw("TEN SECONDS EACH", 160, 222, p::horizon, 0.5, 2.5, p::outline);
+    return c;
+}
+
+std::unique_ptr<Canvas> Pages::icon(int size) {
+    auto c = std::make_unique<Canvas>(size, size);
+    cairo_t* cr = c->cr();
+    // Drawn on the logo's 320 grid; the disc fills the picture, as icons in a task bar do.
+    const double scale = size / 320.0;
+    cairo_scale(cr, scale, scale);
+    cairo_pattern_t* dusk = cairo_pattern_create_linear(0, 0, 0, 320);
+    cairo_pattern_add_color_stop_rgb(dusk, 0, p::skyTop.r, p::skyTop.g, p::skyTop.b);
+    cairo_pattern_add_color_stop_rgb(dusk, 0.55, p::skyMid.r, p::skyMid.g, p::skyMid.b);
+    cairo_pattern_add_color_stop_rgb(dusk, 1, p::horizon.r, p::horizon.g, p::horizon.b);
+    cairo_arc(cr, 160, 160, 154, 0, 2 * M_PI);
+    cairo_set_source(cr, dusk);
+    cairo_fill(cr);
+    cairo_pattern_destroy(dusk);
+    cairo_save(cr);
+    cairo_arc(cr, 160, 160, 154, 0, 2 * M_PI);
+    cairo_clip(cr);
+    setColor(cr, p::silhouette);
+    cairo_move_to(cr, 0, 320);
+    const double sky[] = {0,   262, 50,  262, 50,  236, 84,  236, 84,  214, 100, 214,
+                          100, 244, 220, 244, 220, 226, 262, 226, 262, 258, 320, 258};
+    for (size_t i = 0; i < sizeof(sky) / sizeof(sky[0]); i += 2)
+        cairo_line_to(cr, sky[i], sky[i + 1]);
+    cairo_line_to(cr, 320, 320);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    // Outlines thick enough to survive the smallest size.
+    cairo_set_line_width(cr, std::max(4.0, 2.0 / scale));
+    setColor(cr, p::outline);
+    cairo_arc(cr, 160, 160, 154, 0, 2 * M_PI);
+    cairo_stroke(cr);
+    clockFace(cr, 160, 138, 92, 2 * M_PI / 6);
     return c;
 }
 

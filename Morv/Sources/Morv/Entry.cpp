@@ -4,14 +4,17 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Morv/Application.h"
 #include "Morv/Audio/Audio.h"
 #include "Morv/Audio/Mixer.h"
 #include "Morv/Boot.h"
 #include "Morv/Graphics/Graphics.h"
+#include "Morv/Graphics/Image.h"
 #include "Morv/IO/FileReader.h"
 #include "Morv/IO/Json.h"
 #include "Morv/Window.h"
@@ -26,6 +29,7 @@ const std::int32_t maxWindowSide = 16384;
 std::function<void()> frameworkFrame;
 
 struct GameHeader {
+    std::string name;
     std::int32_t width = 0;
     std::int32_t height = 0;
 };
@@ -58,8 +62,9 @@ int readHeader(GameHeader& header) {
     auto* game = dynamic_cast<Json::Object*>(
         dynamic_cast<Json::Object*>(root.get()) ? root->get("game") : nullptr);
     if (game == nullptr) return problem("\"game\" is missing or not an object");
-    if (dynamic_cast<Json::String*>(game->get("name")) == nullptr)
-        return problem("\"game\" has no \"name\" string");
+    auto* name = dynamic_cast<Json::String*>(game->get("name"));
+    if (name == nullptr) return problem("\"game\" has no \"name\" string");
+    header.name = name->text;
     const char* sizes[] = {"width", "height"};
     std::int32_t* fields[] = {&header.width, &header.height};
     for (int i = 0; i < 2; ++i) {
@@ -77,6 +82,24 @@ int readHeader(GameHeader& header) {
         *fields[i] = number->value;
     }
     return 0;
+}
+
+// The window's icons, from the pictures the run directory has of the sizes window lists use.
+std::vector<Window::Icon> readIcons() {
+    std::vector<Window::Icon> icons;
+    for (const char* file : {"icon-48.png", "icon-128.png"}) {
+        if (!std::filesystem::exists(file)) continue;
+        const Image picture(file);
+        Window::Icon icon{picture.width, picture.height, {}};
+        icon.argb.reserve(picture.data.size() / 4);
+        for (std::size_t i = 0; i + 3 < picture.data.size(); i += 4) {
+            icon.argb.push_back(
+                std::uint32_t{picture.data[i + 3]} << 24 | std::uint32_t{picture.data[i]} << 16 |
+                std::uint32_t{picture.data[i + 1]} << 8 | std::uint32_t{picture.data[i + 2]});
+        }
+        icons.push_back(std::move(icon));
+    }
+    return icons;
 }
 
 void startAudio() {
@@ -100,6 +123,7 @@ int Entry::startUp(const Framework& framework) {
     boot();
     GameHeader header;
     if (readHeader(header) != 0) return 1;
+    Window::describe(header.name, readIcons());
     // Lives until the process ends.
     auto* application = new Application(header.width, header.height);
     startAudio();

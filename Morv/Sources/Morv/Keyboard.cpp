@@ -18,13 +18,17 @@ Keyboard& Keyboard::the() {
 void Keyboard::boot() {
     the().keyDown = nullptr;
     the().keyUp = nullptr;
+    the().focusLost = nullptr;
+    the().held = released();
 }
 
 std::int32_t Keyboard::keyCode(unsigned long keysym) {
-    // Letters only in lower case: with Shift or Caps Lock they arrive upper case and are dropped.
     switch (keysym) {
         case XK_space:
             return Space;
+        case XK_Return:
+        case XK_KP_Enter:
+            return Enter;
         case XK_a:
         case XK_Left:
             return Left;

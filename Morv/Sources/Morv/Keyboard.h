@@ -1,6 +1,7 @@
 // Process-wide keyboard: the key-down and key-up callbacks the event pump calls with key codes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -10,6 +11,7 @@ class Keyboard {
 public:
     using Callback = std::function<void(std::int32_t key)>;
 
+    static constexpr std::int32_t Enter = 13;
     static constexpr std::int32_t Space = 32;
     static constexpr std::int32_t Left = 274;
     static constexpr std::int32_t Up = 275;
@@ -17,15 +19,28 @@ public:
     static constexpr std::int32_t Down = 277;
 
     static Keyboard& the();
-    // Empties both callbacks.
+    // Empties the callbacks; no key is held.
     static void boot();
 
-    // The key code of an X keysym, or -1 for keys that do not reach the game.
+    // The key code of an X keysym (a key's unshifted symbol), or -1 for keys that do not reach
+    // the game.
     static std::int32_t keyCode(unsigned long keysym);
 
     // An empty callback drops the event.
     Callback keyDown;
     Callback keyUp;
+    // The window lost the keyboard; every held key has been released through keyUp first.
+    std::function<void()> focusLost;
+
+    // The code reported down for each X key code, -1 while it is up; the event pump keeps it.
+    std::array<std::int32_t, 256> held = released();
+
+private:
+    static std::array<std::int32_t, 256> released() {
+        std::array<std::int32_t, 256> all{};
+        all.fill(-1);
+        return all;
+    }
 };
 
 }  // namespace Morv

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 #include <GL/glx.h>
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -9,10 +10,15 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -33,6 +39,10 @@ std::int32_t windowWidth = 0;
 std::int32_t windowHeight = 0;
 double rate = 60.0;
 bool synced = false;
+std::string title;
+std::vector<Icon> icons;
+// The server sends auto-repeat as release-press pairs (it cannot send presses alone).
+bool repeatPairs = false;
 
 [[noreturn]] void fatal(const char* message) {
     Morv::fatal(FatalStream::Out, std::string("main: ") + message);
@@ -127,7 +137,44 @@ bool measureVsync(bool requested) {
     return shortest >= 0.5 / rate;
 }
 
+// Title, class and icon, which task bars and window lists show; set before mapping, when window
+// managers read them.
+void nameWindow() {
+    if (!title.empty()) {
+        XStoreName(dpy, window, title.c_str());
+        XSetIconName(dpy, window, title.c_str());
+        const Atom utf8 = XInternAtom(dpy, "UTF8_STRING", False);
+        for (const char* property : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
+            XChangeProperty(dpy, window, XInternAtom(dpy, property, False), utf8, 8,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                            static_cast<int>(title.size()));
+        }
+        std::string instance = title;
+        for (char& c : instance) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string className = title;
+        XClassHint hint{instance.data(), className.data()};
+        XSetClassHint(dpy, window, &hint);
+    }
+    // Format 32 properties travel as longs on the client side, whatever their width.
+    std::vector<long> data;
+    for (const Icon& icon : icons) {
+        data.push_back(icon.width);
+        data.push_back(icon.height);
+        for (std::uint32_t argb : icon.argb) data.push_back(static_cast<long>(argb));
+    }
+    if (!data.empty()) {
+        XChangeProperty(dpy, window, XInternAtom(dpy, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(data.data()),
+                        static_cast<int>(data.size()));
+    }
+}
+
 }  // namespace
+
+void describe(const std::string& name, std::vector<Icon> pictures) {
+    title = name;
+    icons = std::move(pictures);
+}
 
 void create(std::int32_t width, std::int32_t height) {
     dpy = XOpenDisplay(nullptr);
@@ -150,15 +197,19 @@ void create(std::int32_t width, std::int32_t height) {
     attributes.colormap = XCreateColormap(dpy, root, visual->visual, AllocNone);
     attributes.border_pixel = 0;
     attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | ExposureMask | StructureNotifyMask;
+                            PointerMotionMask | ExposureMask | StructureNotifyMask |
+                            FocusChangeMask;
     window = XCreateWindow(dpy, root, 0, 0, static_cast<unsigned>(width),
                            static_cast<unsigned>(height), 0, visual->depth, InputOutput,
                            visual->visual, CWBorderPixel | CWColormap | CWEventMask, &attributes);
     windowWidth = width;
     windowHeight = height;
 
-    XStoreName(dpy, window, "main");
-    XSetIconName(dpy, window, "main");
+    nameWindow();
+    // Held keys send presses only, no release until the key really goes up; where the server
+    // cannot, the pump drops the release-press pairs itself.
+    Bool detectable = False;
+    repeatPairs = !XkbSetDetectableAutoRepeat(dpy, True, &detectable) || !detectable;
     // Which process owns the window: window managers and tools tell several games apart by it.
     const long processId = static_cast<long>(getpid());
     XChangeProperty(dpy, window, XInternAtom(dpy, "_NET_WM_PID", False), XA_CARDINAL, 32,
@@ -206,26 +257,81 @@ void stopApplication() {
     if (Application* app = Application::the()) app->stop();
 }
 
+// Without detectable auto-repeat the server sends a release and a press with one time stamp
+// while a key is held; the press is still queued when the release is handled.
+bool isRepeat(const XKeyEvent& release) {
+    if (!repeatPairs || XEventsQueued(dpy, QueuedAfterReading) == 0) return false;
+    XEvent next;
+    XPeekEvent(dpy, &next);
+    return next.type == KeyPress && next.xkey.keycode == release.keycode &&
+           next.xkey.time == release.time;
+}
+
 void key(XKeyEvent& event, bool down) {
-    char text[1];
-    KeySym keysym = NoSymbol;
-    XLookupString(&event, text, 1, &keysym, nullptr);
+    // The key's own symbol, whatever Shift or Caps Lock make of it.
+    const KeySym keysym = XLookupKeysym(&event, 0);
     if (keysym == XK_Escape) {
         if (down) stopApplication();
         return;
     }
-    const std::int32_t code = Keyboard::keyCode(keysym);
-    if (code < 0) return;
-    auto& callback = down ? Keyboard::the().keyDown : Keyboard::the().keyUp;
-    if (callback) callback(code);
+    // A press of a key already down is the server's auto-repeat, and a release of a key never
+    // reported down (pressed before the window had the focus) means nothing to the game.
+    std::int32_t& held = Keyboard::the().held[event.keycode & 0xff];
+    if (down) {
+        if (held >= 0) return;
+        const std::int32_t code = Keyboard::keyCode(keysym);
+        if (code < 0) return;
+        held = code;
+        if (Keyboard::the().keyDown) Keyboard::the().keyDown(code);
+        return;
+    }
+    if (held < 0) return;
+    if (isRepeat(event)) {
+        XEvent press;
+        XNextEvent(dpy, &press);
+        return;
+    }
+    const std::int32_t code = std::exchange(held, -1);
+    if (Keyboard::the().keyUp) Keyboard::the().keyUp(code);
+}
+
+void deliver(Mouse::Side side, bool down) {
+    Mouse& mouse = Mouse::the();
+    Mouse::Callback* callback = nullptr;
+    if (side == Mouse::Side::Left) callback = down ? &mouse.leftPress : &mouse.leftRelease;
+    if (side == Mouse::Side::Right) callback = down ? &mouse.rightPress : &mouse.rightRelease;
+    if (callback != nullptr && *callback) (*callback)(mouse.x, mouse.y);
 }
 
 void button(const XButtonEvent& event, bool down) {
+    if (event.button != Button1 && event.button != Button3) return;
     Mouse& mouse = Mouse::the();
-    Mouse::Callback* callback = nullptr;
-    if (event.button == Button1) callback = down ? &mouse.leftPress : &mouse.leftRelease;
-    if (event.button == Button3) callback = down ? &mouse.rightPress : &mouse.rightRelease;
-    if (callback != nullptr && *callback) (*callback)(logicalX(event.x), logicalY(event.y));
+    mouse.x = logicalX(event.x);
+    mouse.y = logicalY(event.y);
+    // The release goes where the press went, whatever Shift does meanwhile.
+    Mouse::Side& held = mouse.held[event.button == Button1 ? 0u : 1u];
+    if (down) {
+        if (held != Mouse::Side::Released) return;
+        // One-button touchpads reach the second ability with Shift.
+        const bool shifted = (event.state & ShiftMask) != 0;
+        held = event.button == Button3 || shifted ? Mouse::Side::Right : Mouse::Side::Left;
+        deliver(held, true);
+    } else {
+        deliver(std::exchange(held, Mouse::Side::Released), false);
+    }
+}
+
+// Keys and buttons held when the window loses the keyboard would otherwise stay down in the
+// game for good: their releases go to whichever window has it now.
+void releaseEverything() {
+    for (std::int32_t& held : Keyboard::the().held) {
+        if (held < 0) continue;
+        const std::int32_t code = std::exchange(held, -1);
+        if (Keyboard::the().keyUp) Keyboard::the().keyUp(code);
+    }
+    for (Mouse::Side& held : Mouse::the().held)
+        deliver(std::exchange(held, Mouse::Side::Released), false);
+    if (Keyboard::the().focusLost) Keyboard::the().focusLost();
 }
 
 }  // namespace
@@ -249,8 +355,16 @@ void pumpEvents() {
                 button(event.xbutton, false);
                 break;
             case MotionNotify:
-                if (Mouse::the().move)
-                    Mouse::the().move(logicalX(event.xmotion.x), logicalY(event.xmotion.y));
+                Mouse::the().x = logicalX(event.xmotion.x);
+                Mouse::the().y = logicalY(event.xmotion.y);
+                if (Mouse::the().move) Mouse::the().move(Mouse::the().x, Mouse::the().y);
+                break;
+            case FocusOut:
+                // Focus moving into a child window of ours is no loss (there are none today).
+                if (event.xfocus.detail != NotifyInferior) releaseEverything();
+                break;
+            case UnmapNotify:
+                releaseEverything();
                 break;
             case ConfigureNotify:
                 windowWidth = event.xconfigure.width;
