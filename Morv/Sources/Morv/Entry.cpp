@@ -13,6 +13,7 @@
 #include "Morv/Graphics/Graphics.h"
 #include "Morv/IO/FileReader.h"
 #include "Morv/IO/Json.h"
+#include "Morv/Screen.h"
 #include "Morv/Window.h"
 
 namespace Morv {
@@ -78,7 +79,9 @@ void startAudio() {
 }  // namespace
 
 void Entry::frame() {
+    Screen::beginFrame();
     if (frameworkFrame) frameworkFrame();
+    Screen::present();
     Graphics::checkErrors();
     Window::swapBuffers();
 }
@@ -91,7 +94,7 @@ int Entry::startUp(const Framework& framework) {
     GameHeader header;
     if (readHeader(header) != 0) return 1;
     // Lives until the process ends.
-    auto* application = new Application(header.width, header.height);
+    auto* application = new Application(header.width, header.height, framework.window);
     startAudio();
     frameworkFrame = framework.frame;
     application->setCallback(&Entry::frame);
