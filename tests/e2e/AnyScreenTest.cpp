@@ -273,7 +273,7 @@ int seams(const Picture& scaled, int left, int top, int width, int height, const
     return bad;
 }
 
-TEST(AnyScreen, StartsFullscreenWithBarsAndShowsALevelWithoutSeams) {
+TEST(AnyScreen, StartsFullscreenShowsALevelWithoutSeamsAtAnyScaleAndKeepsTheSmallestSize) {
     Desktop desktop("1920x1080", {"VANTO_FULLSCREEN=1"});
     ASSERT_NE(desktop.window, 0u) << "no window; stdout: " << desktop.game->outSoFar();
     const auto full = desktop.settled([](const auto& now) { return covers(now, 1920, 1080); });
@@ -341,6 +341,13 @@ TEST(AnyScreen, StartsFullscreenWithBarsAndShowsALevelWithoutSeams) {
     report.clear();
     EXPECT_EQ(seams(larger137, 0, 0, 1403, 1052, game, still, report), 0) << report;
     if (HasFailure()) save(larger137, "resized-1403x1052");
+
+    // Smaller than the smallest size: the window manager holds it at 320 x 240.
+    desktop.input->resize(desktop.window, 200, 150);
+    const auto smallest = desktop.settled([](const auto& now) { return now.width != 1403; });
+    EXPECT_EQ(smallest.width, 320);
+    EXPECT_EQ(smallest.height, 240);
+    EXPECT_TRUE(desktop.game->running());
 }
 
 }  // namespace
