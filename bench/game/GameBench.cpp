@@ -123,9 +123,14 @@ public:
         }
         const double start = threadCpuMs();
         timespec wall0{}, wall1{};
+        timespec process0{}, process1{};
         clock_gettime(CLOCK_MONOTONIC, &wall0);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process0);
         h.step();
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process1);
         clock_gettime(CLOCK_MONOTONIC, &wall1);
+        processCpu.push_back(static_cast<double>(process1.tv_sec - process0.tv_sec) * 1e3 +
+                             static_cast<double>(process1.tv_nsec - process0.tv_nsec) / 1e6);
         wall.push_back(static_cast<double>(wall1.tv_sec - wall0.tv_sec) * 1e3 +
                        static_cast<double>(wall1.tv_nsec - wall0.tv_nsec) / 1e6);
         if (painter->began >= 0 && painter->ended >= painter->began) {
@@ -198,9 +203,14 @@ public:
         std::vector<double> sorted = wall;
         std::sort(sorted.begin(), sorted.end());
         if (!sorted.empty()) {
-            std::printf("wall ms per whole frame in a %dx%d window: p50 %.2f p99 %.2f\n",
-                        Morv::Window::currentWidth(), Morv::Window::currentHeight(),
-                        sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100]);
+            std::vector<double> cpu = processCpu;
+            std::sort(cpu.begin(), cpu.end());
+            std::printf(
+                "whole frame (update, drawing, scaling, swap) in a %dx%d window: wall ms p50 "
+                "%.2f p99 %.2f; all-threads CPU ms p50 %.2f p99 %.2f\n",
+                Morv::Window::currentWidth(), Morv::Window::currentHeight(),
+                sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], cpu[cpu.size() / 2],
+                cpu[cpu.size() * 99 / 100]);
         }
         std::printf("peak resident memory (VmHWM): %.1f MB\n", statusKb("VmHWM") / 1024.0);
         for (const LevelMemory& l : levels) {
@@ -221,7 +231,7 @@ public:
 
     support::Harness h;
     bool resume = false;
-    std::vector<double> wall;
+    std::vector<double> wall, processCpu;
 
 private:
     struct LevelMemory {

@@ -184,23 +184,27 @@ void resizeWindow(int width, int height) {
 // The scaling pass alone: wall and main-thread CPU time from the end of the picture to the
 // scaled window being drawn (glFinish), per frame.
 void scalingPass(int frames) {
-    std::vector<double> wall, cpu;
+    std::vector<double> wall, cpu, all;
     for (int frame = 0; frame < frames; ++frame) {
         Morv::Screen::beginFrame();
         glClear(GL_COLOR_BUFFER_BIT);
         glFinish();
         const double w0 = bunnies::wallMs(), c0 = bunnies::threadCpuMs();
+        const double p0 = bunnies::processCpuMs();
         Morv::Screen::present();
         glFinish();
         wall.push_back(bunnies::wallMs() - w0);
         cpu.push_back(bunnies::threadCpuMs() - c0);
+        all.push_back(bunnies::processCpuMs() - p0);
         Morv::Window::swapBuffers();
         Morv::Window::pumpEvents();
     }
     std::printf(
-        "scaling: pass alone %dx%d -> %dx%d: %.2f ms wall, %.3f ms main-thread CPU per frame\n",
+        "scaling: pass alone %dx%d -> %dx%d: %.2f ms wall, %.3f ms main-thread CPU, %.2f ms "
+        "all-threads CPU per frame\n",
         bunnies::screenWidth, bunnies::screenHeight, Morv::Window::currentWidth(),
-        Morv::Window::currentHeight(), bunnies::median(wall), bunnies::median(cpu));
+        Morv::Window::currentHeight(), bunnies::median(wall), bunnies::median(cpu),
+        bunnies::median(all));
 }
 
 }  // namespace
