@@ -66,21 +66,25 @@ void resizeTo(int width, int height) {
     ASSERT_EQ(Morv::Window::currentHeight(), height);
 }
 
+std::size_t index(int x, int y, int width) {
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+           static_cast<std::size_t>(x);
+}
+
 // One frame as the entry draws it, read back from the window's back buffer before the swap.
 std::vector<Rgb> frame(int width, int height) {
     Morv::Screen::beginFrame();
     drawGamePicture();
     Morv::Screen::present();
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    std::vector<std::uint8_t> rgba(index(0, height, width) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     Morv::Window::swapBuffers();
-    std::vector<Rgb> pixels(static_cast<std::size_t>(width) * height);
+    std::vector<Rgb> pixels(index(0, height, width));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::uint8_t* p =
-                &rgba[(static_cast<std::size_t>(height - 1 - y) * width + x) * 4];
-            pixels[static_cast<std::size_t>(y) * width + x] = {p[0], p[1], p[2]};
+            const std::uint8_t* p = &rgba[index(x, height - 1 - y, width) * 4];
+            pixels[index(x, y, width)] = {p[0], p[1], p[2]};
         }
     }
     return pixels;
@@ -108,7 +112,7 @@ TEST(Screen, ScaledPictureHasBlackBarsNoSeamsAndIsExactAtWholeScales) {
         int bad = 0;
         for (int y = 0; y < c.height && bad < 5; ++y) {
             for (int x = 0; x < c.width && bad < 5; ++x) {
-                const Rgb seen = pixels[static_cast<std::size_t>(y) * c.width + x];
+                const Rgb seen = pixels[index(x, y, c.width)];
                 const bool inside =
                     x >= box.x && x < box.x + box.width && y >= box.y && y < box.y + box.height;
                 std::string problem;
