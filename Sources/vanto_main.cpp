@@ -4,15 +4,11 @@
 
 #include "Main.h"
 #include "Morv/Entry.h"
-#include "quarn/Boot.h"
 #include "quarn/Starter.h"
 
 int main() {
     Morv::Framework framework;
-    framework.boot = [] {
-        quarn::boot();
-        Main::main();
-    };
+    framework.boot = Main::main;
     framework.frame = quarn::Starter::frame;
     framework.connectInput = quarn::Starter::installInputCallbacks;
     // Start in fullscreen until the command line offers a switch for it.
