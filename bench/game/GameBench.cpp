@@ -5,10 +5,12 @@
 // the peak resident memory and, for each level played, how resident memory moved after the
 // level's first ten seconds of game time.
 //
-//   bench_game [--level N] [--resume] [--frames F] [script ...]
+//   bench_game [--level N] [--resume] [--frames F] [--window WxH] [script ...]
 // Each script is played in turn in one run. --level N enters level N (through its briefing) before
 // the first script; --resume hands a pause on to the next character; --frames F steps F more
-// frames after the last one.
+// frames after the last one. --window WxH plays in a window of that size, so that every frame goes
+// through the scaling pass; the wall time of whole frames (update, drawing, scaling, swap) shows
+// what that costs.
 #include <time.h>
 
 #include <algorithm>
@@ -22,7 +24,10 @@
 #include <string>
 #include <vector>
 
+#include <X11/Xlib.h>
+
 #include "Harness.h"
+#include "Morv/Window.h"
 #include "Vanto.h"
 #include "quarn/ShaderPainter.h"
 #include "quarn/Starter.h"
@@ -89,6 +94,19 @@ void printCosts(const char* label, const std::vector<Frame>& frames) {
                 percentile(render, 99));
 }
 
+// The harness's window at width x height, once the X server has said so.
+void resizeWindow(int width, int height) {
+    auto* dpy = static_cast<Display*>(Morv::Window::display());
+    XResizeWindow(dpy, Morv::Window::handle(), static_cast<unsigned>(width),
+                  static_cast<unsigned>(height));
+    XSync(dpy, False);
+    for (int i = 0; i < 1000 && Morv::Window::currentWidth() != width; ++i) {
+        Morv::Window::pumpEvents();
+        timespec pause{0, 2000000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
 class Run {
 public:
     Run() { install(); }
@@ -104,7 +122,17 @@ public:
             pausedFrames = 0;
         }
         const double start = threadCpuMs();
+        timespec wall0{}, wall1{};
+        timespec process0{}, process1{};
+        clock_gettime(CLOCK_MONOTONIC, &wall0);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process0);
         h.step();
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process1);
+        clock_gettime(CLOCK_MONOTONIC, &wall1);
+        processCpu.push_back(static_cast<double>(process1.tv_sec - process0.tv_sec) * 1e3 +
+                             static_cast<double>(process1.tv_nsec - process0.tv_nsec) / 1e6);
+        wall.push_back(static_cast<double>(wall1.tv_sec - wall0.tv_sec) * 1e3 +
+                       static_cast<double>(wall1.tv_nsec - wall0.tv_nsec) / 1e6);
         if (painter->began >= 0 && painter->ended >= painter->began) {
             frames.push_back({painter->began - start, painter->ended - painter->began});
         }
@@ -172,6 +200,18 @@ public:
             std::snprintf(label, sizeof label, "busiest second (f%zu)", busiest);
             printCosts(label, second);
         }
+        std::vector<double> sorted = wall;
+        std::sort(sorted.begin(), sorted.end());
+        if (!sorted.empty()) {
+            std::vector<double> cpu = processCpu;
+            std::sort(cpu.begin(), cpu.end());
+            std::printf(
+                "whole frame (update, drawing, scaling, swap) in a %dx%d window: wall ms p50 "
+                "%.2f p99 %.2f; all-threads CPU ms p50 %.2f p99 %.2f\n",
+                Morv::Window::currentWidth(), Morv::Window::currentHeight(),
+                sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], cpu[cpu.size() / 2],
+                cpu[cpu.size() * 99 / 100]);
+        }
         std::printf("peak resident memory (VmHWM): %.1f MB\n", statusKb("VmHWM") / 1024.0);
         for (const LevelMemory& l : levels) {
             if (l.frames < 600) {
@@ -191,6 +231,7 @@ public:
 
     support::Harness h;
     bool resume = false;
+    std::vector<double> wall, processCpu;
 
 private:
     struct LevelMemory {
@@ -240,6 +281,7 @@ private:
 int main(int argc, char** argv) {
     int level = -1;
     int extraFrames = 0;
+    int windowWidth = 0, windowHeight = 0;
     bool resume = false;
     std::vector<std::string> scripts;
     for (int i = 1; i < argc; ++i) {
@@ -249,6 +291,9 @@ int main(int argc, char** argv) {
             resume = true;
         } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             extraFrames = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--window") == 0 && i + 1 < argc &&
+                   std::sscanf(argv[i + 1], "%dx%d", &windowWidth, &windowHeight) == 2) {
+            ++i;
         } else {
             // The harness works in the run directory, so scripts are named by absolute path.
             const std::filesystem::path script = std::filesystem::absolute(argv[i]);
@@ -263,6 +308,7 @@ int main(int argc, char** argv) {
     support::Harness::fillEveryFrame(true);
     Run run;
     run.resume = resume;
+    if (windowWidth > 0 && windowHeight > 0) resizeWindow(windowWidth, windowHeight);
     if (level >= 0) run.enterLevel(level);
     for (const std::string& script : scripts) {
         std::printf("playing %s\n", script.c_str());

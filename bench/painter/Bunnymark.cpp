@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -13,8 +14,12 @@
 #include <thread>
 #include <vector>
 
+#include <X11/Xlib.h>
+
 #include "Morv/Application.h"
+#include "Morv/Graphics/GL.h"
 #include "Morv/Graphics/Graphics.h"
+#include "Morv/Screen.h"
 #include "Morv/Window.h"
 #include "common/Bunnies.h"
 #include "quarn/Blob.h"
@@ -128,8 +133,11 @@ struct Result {
     double drawsPerFrame;
 };
 
+// scaled: each frame drawn at the game's size off-screen and scaled into the window, as the
+// entry does whenever the window's size is not the game's.
 Result run(ShaderPainter& painter, CountingGraphics& device,
-           const std::shared_ptr<backend::Image>& bunny, int count, int frames) {
+           const std::shared_ptr<backend::Image>& bunny, int count, int frames,
+           bool scaled = false) {
     bunnies::Flock flock(count);
     std::shared_ptr<Image> image = bunny;
     const int warmUp = 5;
@@ -144,9 +152,11 @@ Result run(ShaderPainter& painter, CountingGraphics& device,
         }
         double t0 = bunnies::threadCpuMs();
         flock.step();
+        if (scaled) Morv::Screen::beginFrame();
         painter.begin();
         for (const bunnies::Bunny& b : flock.bunnies) painter.drawImage(image, b.x, b.y);
         painter.end();
+        if (scaled) Morv::Screen::present();
         double t1 = bunnies::threadCpuMs();
         if (frame >= warmUp) cpu.push_back(t1 - t0);
         Morv::Graphics::checkErrors();
@@ -157,6 +167,44 @@ Result run(ShaderPainter& painter, CountingGraphics& device,
     double process = bunnies::processCpuMs() - processStart;
     return {bunnies::median(cpu), wall / frames, process / frames,
             static_cast<double>(device.draws) / frames};
+}
+
+// The window at width x height, once the X server has said so.
+void resizeWindow(int width, int height) {
+    auto* dpy = static_cast<Display*>(Morv::Window::display());
+    XResizeWindow(dpy, Morv::Window::handle(), static_cast<unsigned>(width),
+                  static_cast<unsigned>(height));
+    XSync(dpy, False);
+    for (int i = 0; i < 500 && Morv::Window::currentWidth() != width; ++i) {
+        Morv::Window::pumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// The scaling pass alone: wall and main-thread CPU time from the end of the picture to the
+// scaled window being drawn (glFinish), per frame.
+void scalingPass(int frames) {
+    std::vector<double> wall, cpu, all;
+    for (int frame = 0; frame < frames; ++frame) {
+        Morv::Screen::beginFrame();
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFinish();
+        const double w0 = bunnies::wallMs(), c0 = bunnies::threadCpuMs();
+        const double p0 = bunnies::processCpuMs();
+        Morv::Screen::present();
+        glFinish();
+        wall.push_back(bunnies::wallMs() - w0);
+        cpu.push_back(bunnies::threadCpuMs() - c0);
+        all.push_back(bunnies::processCpuMs() - p0);
+        Morv::Window::swapBuffers();
+        Morv::Window::pumpEvents();
+    }
+    std::printf(
+        "scaling: pass alone %dx%d -> %dx%d: %.2f ms wall, %.3f ms main-thread CPU, %.2f ms "
+        "all-threads CPU per frame\n",
+        bunnies::screenWidth, bunnies::screenHeight, Morv::Window::currentWidth(),
+        Morv::Window::currentHeight(), bunnies::median(wall), bunnies::median(cpu),
+        bunnies::median(all));
 }
 
 }  // namespace
@@ -186,5 +234,16 @@ int main(int argc, char** argv) {
         Result r = run(painter, *device, bunny, count, bunnies::framesFor(count, options.frames));
         bunnies::printRow(count, r.cpuMs, r.wallMs, r.processMs, r.drawsPerFrame);
     }
+
+    // Fullscreen on a 1920 x 1080 screen: the picture scaled by 1.40625 between black bars.
+    resizeWindow(1920, 1080);
+    scalingPass(100);
+    const int count = options.counts.empty() ? 10000 : options.counts.front();
+    const int frames = bunnies::framesFor(count, options.frames);
+    Result r = run(painter, *device, bunny, count, frames, true);
+    std::printf(
+        "scaling: N = %d in a 1920x1080 window: %.2f ms main-thread CPU, %.2f ms wall, "
+        "%.2f ms all-threads CPU per frame\n",
+        count, r.cpuMs, r.wallMs, r.processMs);
     return 0;
 }

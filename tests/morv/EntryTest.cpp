@@ -40,7 +40,7 @@ TEST(Entry, ErrorsEscapingTheFrameworkPrintOneLineAndExitOne) {
         const std::string failIn = c.failIn;
         if (failIn == "key" || failIn == "click") {
             support::XInput input;
-            const auto window = input.findWindowOf(probe.pid(), "probe", probeWidth, probeHeight);
+            const auto window = input.findWindowOf(probe.pid(), "probe");
             ASSERT_NE(window, 0u) << "no window for " << failIn;
             input.focus(window, 10, 10);
             failIn == "key" ? input.tap(XK_a) : input.click(1);
@@ -53,12 +53,13 @@ TEST(Entry, ErrorsEscapingTheFrameworkPrintOneLineAndExitOne) {
     }
 }
 
-TEST(Entry, OpensTheWindowAtTheProjectSizeCentredNamedAfterTheGameAndRunsUntilEscape) {
+TEST(Entry, OpensTheWindowAtTheLargestWholeMultipleCentredNamedAfterTheGameAndRunsUntilEscape) {
     support::PrivateDisplay display;
-    // Odd sizes: centring halves by integer division.
-    const int w = probeWidth, h = probeHeight + 1;
+    // Odd sizes: centring halves by integer division. The 1280 x 1024 screen takes the game
+    // three times (four times is too wide).
+    const int w = 3 * probeWidth, h = 3 * (probeHeight + 1);
     support::TempDir dir;
-    dir.write("project.quarn", project(w, h));
+    dir.write("project.quarn", project(probeWidth, probeHeight + 1));
     support::Process probe(ENTRY_PROBE, dir.path(), {"none"});
     support::XInput input;
     const auto window = input.findWindowOf(probe.pid(), "probe", w, h);

@@ -266,25 +266,35 @@ TEST_F(WindowTest, CloseButtonEndsTheLoopAsEscapeDoes) {
     EXPECT_LT(frames, 2000) << "the window manager's close request did not stop the loop";
 }
 
-TEST_F(WindowTest, ResizedWindowStretchesViewportAndMapsPointerToLogicalSize) {
+TEST_F(WindowTest, ResizedWindowMapsThePointerThroughTheAspectTruePicture) {
+    // 644 x 363 holds the 322 x 242 picture 1.5 times: 483 x 363 with bars of 80 and 81 pixels.
     input.resize(window, 644, 363);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (Morv::Window::currentWidth() != 644 && std::chrono::steady_clock::now() < until)
         application().step();
     ASSERT_EQ(Morv::Window::currentWidth(), 644);
     ASSERT_EQ(Morv::Window::currentHeight(), 363);
-    GLint viewport[4] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 644, 363}));
     EXPECT_EQ(Morv::Application::width(), width);
     EXPECT_EQ(Morv::Application::height(), height);
 
-    input.focus(window, 643, 362);
-    settle();
-    input.click(1);
-    input.moveTo(window, 322, 121);
-    EXPECT_EQ(deliveredBeforeSentinel(),
-              (Log{"leftPress 321,241", "leftRelease 321,241", "move 161,80"}));
+    struct Case {
+        int x, y;
+        std::string game;
+    };
+    const Case cases[] = {
+        {80, 0, "0,0"},         // the picture's top-left corner
+        {230, 75, "100,50"},    // 80 + 1.5 * 100, 1.5 * 50
+        {562, 362, "321,241"},  // the picture's bottom-right corner
+        {10, 200, "0,133"},     // left bar: the picture's left edge
+        {640, 100, "321,67"},   // right bar
+    };
+    for (const Case& c : cases) {
+        input.focus(window, c.x, c.y);
+        settle();
+        input.click(1);
+        EXPECT_EQ(deliveredBeforeSentinel(), (Log{"leftPress " + c.game, "leftRelease " + c.game}))
+            << "at " << c.x << "," << c.y;
+    }
 
     input.resize(window, width, height);
     while (Morv::Window::currentWidth() != width && std::chrono::steady_clock::now() < until)
@@ -293,6 +303,18 @@ TEST_F(WindowTest, ResizedWindowStretchesViewportAndMapsPointerToLogicalSize) {
     settle();
     input.click(3);
     EXPECT_EQ(deliveredBeforeSentinel(), (Log{"rightPress 321,241", "rightRelease 321,241"}));
+}
+
+TEST_F(WindowTest, FullscreenKeysWithoutAWindowManagerChangeNothing) {
+    const int before = Morv::Window::currentWidth();
+    input.tap(XK_F11);
+    input.key(XK_Alt_L, true);
+    input.tap(XK_Return);
+    input.key(XK_Alt_L, false);
+    // Neither key reaches the game, and with nobody to answer the request the window stays.
+    EXPECT_EQ(deliveredBeforeSentinel(), Log{});
+    EXPECT_FALSE(Morv::Window::isFullscreen());
+    EXPECT_EQ(Morv::Window::currentWidth(), before);
 }
 
 double cpuSeconds() {

@@ -23,7 +23,8 @@ namespace support {
 
 class PrivateDisplay {
 public:
-    PrivateDisplay() {
+    // screen: the screen's size and depth as Xvfb takes it, e.g. "1366x768x24".
+    explicit PrivateDisplay(const std::string& screen = "1280x1024x24") {
         if (const char* before = std::getenv("DISPLAY")) previous = before;
         // Numbers well above the ones scripts pick, spread by process so parallel tests differ.
         for (int attempt = 0; attempt < 50 && !server; ++attempt) {
@@ -32,10 +33,10 @@ public:
                 std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock"))
                 continue;
             name = ":" + std::to_string(number);
-            server = std::make_unique<Process>(
-                "/usr/bin/Xvfb", std::filesystem::temp_directory_path(),
-                std::vector<std::string>{name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                                         "-noreset"});
+            server =
+                std::make_unique<Process>("/usr/bin/Xvfb", std::filesystem::temp_directory_path(),
+                                          std::vector<std::string>{name, "-screen", "0", screen,
+                                                                   "-nolisten", "tcp", "-noreset"});
             if (!waitForServer()) server.reset();
         }
         if (!server) throw std::runtime_error("PrivateDisplay: no Xvfb could be started");

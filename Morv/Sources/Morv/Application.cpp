@@ -15,12 +15,12 @@ std::int32_t applicationHeight = 0;
 TheOne<Application> application;
 }  // namespace
 
-Application::Application(std::int32_t width, std::int32_t height) {
+Application::Application(std::int32_t width, std::int32_t height, const WindowOptions& options) {
     applicationWidth = width;
     applicationHeight = height;
     application.claim(this);
-    Window::create(width, height);
-    Graphics::init(width, height);
+    Window::create(width, height, options);
+    Graphics::init(Window::currentWidth(), Window::currentHeight());
 }
 
 void Application::setCallback(std::function<void()> frame) {

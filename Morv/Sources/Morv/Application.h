@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <functional>
 
+#include "Morv/Window.h"
+
 namespace Morv {
 
 class Application {
 public:
-    // Opens the window with its GL context and sets the initial render state.
-    Application(std::int32_t width, std::int32_t height);
+    // Opens the window for a game picture of width x height with its GL context and sets the
+    // initial render state.
+    Application(std::int32_t width, std::int32_t height, const WindowOptions& options = {});
 
     void setCallback(std::function<void()> callback);
     // Runs the frame loop until stop(); errors from the frame or input callbacks propagate.
@@ -23,7 +26,8 @@ public:
     // step frames themselves call this instead of start().
     void step();
 
-    // The size the window was created with; unchanged by later resizes.
+    // The game picture's size; the window's own size is chosen at start-up and follows resizes
+    // (Window::currentWidth).
     static std::int32_t width();
     static std::int32_t height();
 

@@ -17,6 +17,7 @@
 #include "Morv/Graphics/Image.h"
 #include "Morv/IO/FileReader.h"
 #include "Morv/IO/Json.h"
+#include "Morv/Screen.h"
 #include "Morv/Window.h"
 
 namespace Morv {
@@ -110,7 +111,9 @@ void startAudio() {
 }  // namespace
 
 void Entry::frame() {
+    Screen::beginFrame();
     if (frameworkFrame) frameworkFrame();
+    Screen::present();
     Graphics::checkErrors();
     Window::swapBuffers();
 }
@@ -125,7 +128,7 @@ int Entry::startUp(const Framework& framework) {
     if (readHeader(header) != 0) return 1;
     Window::describe(header.name, readIcons());
     // Lives until the process ends.
-    auto* application = new Application(header.width, header.height);
+    auto* application = new Application(header.width, header.height, framework.window);
     startAudio();
     frameworkFrame = framework.frame;
     application->setCallback(&Entry::frame);

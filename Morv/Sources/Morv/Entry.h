@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "Morv/Window.h"
+
 namespace Morv {
 
 // What the executable hands the entry; the platform layer knows nothing of the framework.
@@ -14,6 +16,8 @@ struct Framework {
     std::function<void()> frame;
     // Fills the Keyboard and Mouse callbacks; runs only after boot succeeded.
     std::function<void()> connectInput;
+    // How the window opens: by default as large as the screen takes whole multiples of the game.
+    WindowOptions window = {.fullscreen = false, .fitScreen = true, .width = 0, .height = 0};
 };
 
 class Entry {
@@ -28,7 +32,8 @@ public:
     // prints the problem and returns 1.
     static int startUp(const Framework& framework);
 
-    // The frame callback: the framework's frame, the GL error check, the buffer swap.
+    // The frame callback: the framework's frame drawn at the game's size, scaled into the window,
+    // the GL error check, the buffer swap.
     static void frame();
 };
 

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include "Morv/Application.h"
 #include "Morv/Fatal.h"
 #include "Morv/Keyboard.h"
+#include "Morv/Letterbox.h"
 #include "Morv/Mouse.h"
 
 namespace Morv::Window {
@@ -35,8 +37,11 @@ Display* dpy = nullptr;
 ::Window window = 0;
 Atom protocols = None;
 Atom deleteWindow = None;
+Atom wmState = None;
+Atom wmStateFullscreen = None;
 std::int32_t windowWidth = 0;
 std::int32_t windowHeight = 0;
+bool fullscreen = false;
 double rate = 60.0;
 bool synced = false;
 std::string title;
@@ -169,6 +174,125 @@ void nameWindow() {
     }
 }
 
+Atom atom(const char* name) {
+    return XInternAtom(dpy, name, False);
+}
+
+// Up to count 32-bit items of a property (Xlib hands format-32 items over as longs).
+std::vector<long> longsOf(::Window owner, Atom property, Atom type, long count) {
+    Atom actualType = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(dpy, owner, property, 0, count, False, type, &actualType, &format,
+                           &items, &after, &data) == Success &&
+        data != nullptr && format == 32) {
+        const auto* longs = reinterpret_cast<const long*>(data);
+        values.assign(longs, longs + items);
+    }
+    if (data != nullptr) XFree(data);
+    return values;
+}
+
+// An EWMH window manager names a child window of its own on the root, which names itself back;
+// a property left behind by one that has ended names a window that is gone.
+bool windowManagerRuns(::Window root) {
+    const Atom check = atom("_NET_SUPPORTING_WM_CHECK");
+    const std::vector<long> named = longsOf(root, check, XA_WINDOW, 1);
+    if (named.size() != 1) return false;
+    auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    const std::vector<long> back = longsOf(static_cast<::Window>(named[0]), check, XA_WINDOW, 1);
+    XSync(dpy, False);
+    XSetErrorHandler(previous);
+    return back.size() == 1 && back[0] == named[0];
+}
+
+struct Area {
+    std::int32_t x = 0, y = 0, width = 0, height = 0;
+};
+
+// The part of the screen that panels leave to windows, on the current desktop.
+Area workArea(::Window root, int screen, bool managed) {
+    Area area{0, 0, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen)};
+    if (!managed) return area;
+    const std::vector<long> desktop = longsOf(root, atom("_NET_CURRENT_DESKTOP"), XA_CARDINAL, 1);
+    const long index = desktop.size() == 1 ? desktop[0] : 0;
+    const std::vector<long> areas =
+        longsOf(root, atom("_NET_WORKAREA"), XA_CARDINAL, 4 * (index + 1));
+    const std::size_t at = static_cast<std::size_t>(4 * index);
+    if (index >= 0 && areas.size() >= at + 4 && areas[at + 2] > 0 && areas[at + 3] > 0) {
+        area = {static_cast<std::int32_t>(areas[at]), static_cast<std::int32_t>(areas[at + 1]),
+                static_cast<std::int32_t>(areas[at + 2]), static_cast<std::int32_t>(areas[at + 3])};
+    }
+    return area;
+}
+
+struct Extents {
+    std::int32_t left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// The frame the window manager will put around the window, asked for before the window is
+// mapped. A manager that does not answer in time gets a guess at a usual title bar and border.
+Extents frameExtents(::Window root, bool managed) {
+    if (!managed) return {};
+    const Atom extents = atom("_NET_FRAME_EXTENTS");
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = atom("_NET_REQUEST_FRAME_EXTENTS");
+    request.xclient.format = 32;
+    XSendEvent(dpy, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &request);
+    XFlush(dpy);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    do {
+        const std::vector<long> sides = longsOf(window, extents, XA_CARDINAL, 4);
+        if (sides.size() == 4) {
+            return {static_cast<std::int32_t>(sides[0]), static_cast<std::int32_t>(sides[1]),
+                    static_cast<std::int32_t>(sides[2]), static_cast<std::int32_t>(sides[3])};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < until);
+    return {4, 4, 28, 4};
+}
+
+// The window's size for a game of width x height in a space of that size.
+void chooseSize(std::int32_t width, std::int32_t height, const WindowOptions& options,
+                std::int32_t spaceWidth, std::int32_t spaceHeight, std::int32_t& chosenWidth,
+                std::int32_t& chosenHeight) {
+    chosenWidth = width;
+    chosenHeight = height;
+    if (options.width > 0 && options.height > 0) {
+        chosenWidth = std::clamp(options.width, minimumWidth, std::max(minimumWidth, spaceWidth));
+        chosenHeight =
+            std::clamp(options.height, minimumHeight, std::max(minimumHeight, spaceHeight));
+    } else if (options.fitScreen) {
+        startSize(width, height, spaceWidth, spaceHeight, chosenWidth, chosenHeight);
+    }
+}
+
+void readFullscreen() {
+    fullscreen = false;
+    for (long state : longsOf(window, wmState, XA_ATOM, 32))
+        if (static_cast<Atom>(state) == wmStateFullscreen) fullscreen = true;
+}
+
+void sendFullscreen(long action) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = wmState;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = action;
+    event.xclient.data.l[1] = static_cast<long>(wmStateFullscreen);
+    event.xclient.data.l[2] = 0;
+    // Source indication: a normal application.
+    event.xclient.data.l[3] = 1;
+    XSendEvent(dpy, DefaultRootWindow(dpy), False,
+               SubstructureNotifyMask | SubstructureRedirectMask, &event);
+    XFlush(dpy);
+}
+
 }  // namespace
 
 void describe(const std::string& name, std::vector<Icon> pictures) {
@@ -176,7 +300,7 @@ void describe(const std::string& name, std::vector<Icon> pictures) {
     icons = std::move(pictures);
 }
 
-void create(std::int32_t width, std::int32_t height) {
+void create(std::int32_t width, std::int32_t height, const WindowOptions& options) {
     dpy = XOpenDisplay(nullptr);
     if (dpy == nullptr) fatal("could not open display");
     int errorBase = 0, eventBase = 0;
@@ -196,14 +320,44 @@ void create(std::int32_t width, std::int32_t height) {
     XSetWindowAttributes attributes{};
     attributes.colormap = XCreateColormap(dpy, root, visual->visual, AllocNone);
     attributes.border_pixel = 0;
+    // Property changes tell when the window manager has made the window fullscreen or not.
     attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | ExposureMask | StructureNotifyMask |
-                            FocusChangeMask;
+                            FocusChangeMask | PropertyChangeMask;
     window = XCreateWindow(dpy, root, 0, 0, static_cast<unsigned>(width),
                            static_cast<unsigned>(height), 0, visual->depth, InputOutput,
                            visual->visual, CWBorderPixel | CWColormap | CWEventMask, &attributes);
-    windowWidth = width;
-    windowHeight = height;
+    wmState = atom("_NET_WM_STATE");
+    wmStateFullscreen = atom("_NET_WM_STATE_FULLSCREEN");
+
+    const int screen = visual->screen;
+    const bool managed = windowManagerRuns(root);
+    const Area area = workArea(root, screen, managed);
+    const Extents frame = frameExtents(root, managed);
+    chooseSize(width, height, options, area.width - frame.left - frame.right,
+               area.height - frame.top - frame.bottom, windowWidth, windowHeight);
+    XResizeWindow(dpy, window, static_cast<unsigned>(windowWidth),
+                  static_cast<unsigned>(windowHeight));
+    // Centred on the work area with its frame; a window manager places the frame's corner where
+    // the window asks to be (north-west gravity).
+    const std::int32_t x = area.x + area.width / 2 - (windowWidth + frame.left + frame.right) / 2;
+    const std::int32_t y = area.y + area.height / 2 - (windowHeight + frame.top + frame.bottom) / 2;
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = PPosition | PSize | PMinSize;
+    hints->x = x;
+    hints->y = y;
+    hints->width = windowWidth;
+    hints->height = windowHeight;
+    hints->min_width = minimumWidth;
+    hints->min_height = minimumHeight;
+    XSetWMNormalHints(dpy, window, hints);
+    XFree(hints);
+    if (options.fullscreen) {
+        // Set before mapping, the window manager maps the window fullscreen straight away.
+        const long state = static_cast<long>(wmStateFullscreen);
+        XChangeProperty(dpy, window, wmState, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&state), 1);
+    }
 
     nameWindow();
     // Held keys send presses only, no release until the key really goes up; where the server
@@ -222,9 +376,7 @@ void create(std::int32_t width, std::int32_t height) {
 
     glXMakeCurrent(dpy, window, context);
     XMapWindow(dpy, window);
-    const int screen = visual->screen;
-    XMoveWindow(dpy, window, DisplayWidth(dpy, screen) / 2 - width / 2,
-                DisplayHeight(dpy, screen) / 2 - height / 2);
+    XMoveWindow(dpy, window, x, y);
     XFree(visual);
     XSync(dpy, False);
 
@@ -239,18 +391,19 @@ bool exists() {
 
 namespace {
 
-// Pointer positions in the game's logical pixels, so that aiming follows the pointer in a
-// resized (stretched) window. At the created size this is the identity.
+// Pointer positions in the game's pixels, through the transform that puts the picture in the
+// window, so that aiming follows the pointer at any window size. At the game's size this is the
+// identity; positions on the bars land on the picture's edge.
+Letterbox pointerBox() {
+    return Letterbox::fit(Application::width(), Application::height(), windowWidth, windowHeight);
+}
+
 std::int32_t logicalX(int x) {
-    if (windowWidth <= 0 || windowWidth == Application::width()) return x;
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(x) * Application::width() /
-                                     windowWidth);
+    return pointerBox().gameX(x);
 }
 
 std::int32_t logicalY(int y) {
-    if (windowHeight <= 0 || windowHeight == Application::height()) return y;
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(y) * Application::height() /
-                                     windowHeight);
+    return pointerBox().gameY(y);
 }
 
 void stopApplication() {
@@ -270,6 +423,10 @@ bool isRepeat(const XKeyEvent& release) {
 void key(XKeyEvent& event, bool down) {
     // The key's own symbol, whatever Shift or Caps Lock make of it.
     const KeySym keysym = XLookupKeysym(&event, 0);
+    if (keysym == XK_F11 || (keysym == XK_Return && (event.state & Mod1Mask) != 0)) {
+        if (down) toggleFullscreen();
+        return;
+    }
     if (keysym == XK_Escape) {
         if (down) stopApplication();
         return;
@@ -367,9 +524,12 @@ void pumpEvents() {
                 releaseEverything();
                 break;
             case ConfigureNotify:
+                // The viewport follows at the next frame (Screen::beginFrame).
                 windowWidth = event.xconfigure.width;
                 windowHeight = event.xconfigure.height;
-                glViewport(0, 0, windowWidth, windowHeight);
+                break;
+            case PropertyNotify:
+                if (event.xproperty.atom == wmState) readFullscreen();
                 break;
             case ClientMessage:
                 if (event.xclient.message_type == protocols &&
@@ -380,6 +540,20 @@ void pumpEvents() {
                 break;
         }
     }
+}
+
+void setFullscreen(bool on) {
+    if (dpy != nullptr) sendFullscreen(on ? 1 : 0);
+}
+
+void toggleFullscreen() {
+    // The window manager's own toggle: two presses in quick succession both count, even before
+    // the first has been answered.
+    if (dpy != nullptr) sendFullscreen(2);
+}
+
+bool isFullscreen() {
+    return fullscreen;
 }
 
 void swapBuffers() {
