@@ -6,25 +6,21 @@
 #include <cstdlib>
 #include <string>
 
-#include "soldiers/Boss.h"
-#include "objects/Car.h"
-#include "objects/Computer.h"
-#include "time/DestructibleSprite.h"
-#include "objects/Door.h"
-#include "soldiers/Enemy.h"
-#include "objects/Gate.h"
-#include "objects/Gatter.h"
 #include "Level.h"
 #include "characters/Player.h"
 #include "characters/PlayerAgent.h"
 #include "characters/PlayerBlondie.h"
 #include "characters/PlayerBullie.h"
 #include "characters/PlayerProfessor.h"
-#include "time/TimeTravelSprite.h"
-#include "objects/Window.h"
 #include "levels/Intro.h"
 #include "levels/Level1.h"
 #include "levels/Level2.h"
+#include "objects/Car.h"
+#include "objects/Computer.h"
+#include "objects/Door.h"
+#include "objects/Gate.h"
+#include "objects/Gatter.h"
+#include "objects/Window.h"
 #include "projectiles/Machinegun.h"
 #include "quarn/Blob.h"
 #include "quarn/Configuration.h"
@@ -38,7 +34,12 @@
 #include "quarn/Sprite.h"
 #include "quarn/Tile.h"
 #include "quarn/Trace.h"
+#include "quarn/Volume.h"
 #include "quarn/math/Random.h"
+#include "soldiers/Boss.h"
+#include "soldiers/Enemy.h"
+#include "time/DestructibleSprite.h"
+#include "time/TimeTravelSprite.h"
 
 Vanto* Vanto::instance = nullptr;
 
@@ -140,7 +141,8 @@ Vanto::Vanto()
       lastTime(0),
       mode(Mode::Loading),
       mouseX(0),
-      mouseY(0) {
+      mouseY(0),
+      volumeChangedAt(-1e9) {
     instance = this;
 }
 
@@ -359,6 +361,7 @@ void Vanto::update() {
             break;
     }
     lastTime = t;
+    soundtrack.follow(mode, std::dynamic_pointer_cast<levels::Intro>(level) != nullptr);
 }
 
 void Vanto::render(const std::shared_ptr<quarn::Painter>& painter) {
@@ -402,6 +405,43 @@ void Vanto::render(const std::shared_ptr<quarn::Painter>& painter) {
             break;
         }
     }
+    if (quarn::Scheduler::time() - volumeChangedAt < 1.0) drawVolumeBar(painter);
+}
+
+void Vanto::drawVolumeBar(const std::shared_ptr<quarn::Painter>& painter) {
+    // Ten rising bars in the top right corner, lit up to the level; grey and struck through when
+    // muted.
+    const bool muted = quarn::Volume::get_muted();
+    const int32_t lit = quarn::Volume::get_level();
+    const double left = width - 200, top = 20;
+    painter->translate(0, 0);
+    painter->setColor(quarn::Color::fromBytes(20, 20, 20, 200));
+    painter->fillRect(left, top, 180, 64);
+    for (int32_t i = 0; i < quarn::Volume::steps; ++i) {
+        const double h = 8 + 4.0 * i;
+        const bool on = !muted && i < lit;
+        painter->setColor(on ? quarn::Color::fromBytes(0, 255, 255)
+                             : quarn::Color::fromBytes(70, 70, 70));
+        painter->fillRect(left + 12 + 16.0 * i, top + 54 - h, 12, h);
+    }
+    if (muted) {
+        painter->setColor(quarn::Color::fromBytes(220, 40, 40));
+        painter->fillRect(left + 8, top + 28, 164, 6);
+    }
+}
+
+bool Vanto::volumeKey(const std::string& character, bool down) {
+    if (character != "-" && character != "+" && character != "m") return false;
+    if (!down) return true;
+    if (character == "-") {
+        quarn::Volume::quieter();
+    } else if (character == "+") {
+        quarn::Volume::louder();
+    } else {
+        quarn::Volume::toggleMute();
+    }
+    volumeChangedAt = quarn::Scheduler::time();
+    return true;
 }
 
 void Vanto::drawPlayerInfo(const std::shared_ptr<quarn::Painter>& painter, int32_t index, int32_t x,
@@ -438,6 +478,7 @@ void Vanto::drawPlayerInfo(const std::shared_ptr<quarn::Painter>& painter, int32
 
 void Vanto::keyDown(quarn::Key key, const std::string& character) {
     if (key == quarn::Key::SHIFT) shiftPressed = true;
+    if (key == quarn::Key::CHAR && volumeKey(character, true)) return;
     if (mode == Mode::MissionBriefing || key != quarn::Key::CHAR) return;
     const quarn::Button button = letterButton(character);
     if (button != quarn::Button::NONE) {
@@ -459,6 +500,8 @@ void Vanto::keyDown(quarn::Key key, const std::string& character) {
 
 void Vanto::keyUp(quarn::Key key, const std::string& character) {
     if (key == quarn::Key::SHIFT) shiftPressed = false;
+    // A volume key neither skips a briefing nor leaves the start screen.
+    if (key == quarn::Key::CHAR && volumeKey(character, false)) return;
     if (mode == Mode::MissionBriefing) {
         level->set_anyKey(true);
         return;

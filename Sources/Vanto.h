@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Mode.h"
+#include "Soundtrack.h"
 #include "quarn/Color.h"
 #include "quarn/Game.h"
 #include "quarn/Tilemap.h"
@@ -41,6 +42,9 @@ public:
     double mouseY;
     // The ability to fire on the release of the pressed mouse button; empty when none is pending.
     std::function<void(double)> mouseUpAction;
+    Soundtrack soundtrack;
+    // Scheduler time of the last change of volume; the volume bar shows for a second after it.
+    double volumeChangedAt;
 
     Vanto();
     ~Vanto() override;
@@ -93,4 +97,7 @@ private:
     void releaseMouse(int32_t x, int32_t y);
     // Centre of the current character's drawn frame, as the camera follows it.
     int32_t currentCameraTarget();
+    // '-', '+' and 'm' change the master volume on any screen; true when the key was one of them.
+    bool volumeKey(const std::string& character, bool down);
+    void drawVolumeBar(const std::shared_ptr<quarn::Painter>& painter);
 };

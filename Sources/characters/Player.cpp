@@ -4,8 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "soldiers/Blood.h"
-#include "soldiers/Enemy.h"
 #include "Vanto.h"
 #include "quarn/Animation.h"
 #include "quarn/Color.h"
@@ -16,6 +14,8 @@
 #include "quarn/Rotation.h"
 #include "quarn/Scene.h"
 #include "quarn/Sound.h"
+#include "soldiers/Blood.h"
+#include "soldiers/Enemy.h"
 
 std::vector<Player*>& Player::jumpmans = *new std::vector<Player*>();
 std::shared_ptr<Player> Player::currentPlayer;
@@ -64,6 +64,7 @@ Player::Player(double x_, double y_, const std::string& imageName, int32_t width
     collider = std::make_shared<quarn::Rectangle>(0, 0, 0, 0);
     isRepairable = true;
     hitSound = loadSound("hit");
+    jumpSound = loadSound("jump");
     zzzzz = loadImage("zzzzz");
 }
 
@@ -150,6 +151,7 @@ void Player::update() {
             setAnimation(lookRight ? jumpRight : jumpLeft);
             speedy = -8.2;
             standing = false;
+            if (jumpSound) jumpSound->play();
         } else if (up) {
             inAir = true;
         } else if (standing) {

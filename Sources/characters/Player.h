@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "time/DestructibleSprite.h"
 #include "quarn/Direction.h"
 #include "quarn/math/Vector2.h"
+#include "time/DestructibleSprite.h"
 
 namespace quarn {
 class Animation;
@@ -47,6 +47,7 @@ public:
     int32_t score;
     int32_t round;
     std::shared_ptr<quarn::Sound> hitSound;
+    std::shared_ptr<quarn::Sound> jumpSound;
     double time;
     std::shared_ptr<quarn::math::Vector2> muzzlePoint;
     double baseSpeed;

@@ -22,6 +22,11 @@ SoundStream::~SoundStream() {
     if (decoder) stb_vorbis_close(decoder);
 }
 
+void SoundStream::rewind() {
+    rightPending = false;
+    if (decoder) stb_vorbis_seek_start(decoder);
+}
+
 float SoundStream::nextSample() {
     if (rightPending) {
         rightPending = false;
@@ -30,7 +35,7 @@ float SoundStream::nextSample() {
     if (!decoder) return 0.0f;
     int frames = stb_vorbis_get_samples_float_interleaved(decoder, 2, frame, 2);
     if (frames == 0) {
-        if (!looping) return 0.0f;
+        if (!isLooping()) return 0.0f;
         stb_vorbis_seek_start(decoder);
         frames = stb_vorbis_get_samples_float_interleaved(decoder, 2, frame, 2);
         if (frames == 0) return 0.0f;
