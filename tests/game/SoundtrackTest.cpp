@@ -72,13 +72,9 @@ protected:
     }
 
     template <typename T>
-    static std::shared_ptr<T> first() {
-        auto scene = quarn::Scene::get_the();
-        for (int32_t i = 0; i < scene->countOthers(); ++i) {
-            if (auto t = std::dynamic_pointer_cast<T>(scene->getOther(i))) return t;
-        }
-        for (int32_t i = 0; i < scene->countEnemies(); ++i) {
-            if (auto t = std::dynamic_pointer_cast<T>(scene->getEnemy(i))) return t;
+    std::shared_ptr<T> first() const {
+        for (const auto& sprite : h->game()->scene->sprites) {
+            if (auto t = std::dynamic_pointer_cast<T>(sprite)) return t;
         }
         return nullptr;
     }
@@ -149,79 +145,62 @@ TEST_F(GameSound, VolumeKeysStepMuteSilencesAndABarShowsForASecond) {
 }
 
 // One sound per event: a soldier's death is one hit, not two on top of each other; the car's
-// engine starts once, however often the mechanic repairs it at full health; and the doors, the
+// engine starts once, however often the mechanic repairs it at full health; and the door, the
 // window, the gate and a jump are heard.
 TEST_F(GameSound, EachEventIsHeardOnce) {
-    coretest::toLevel1Play(*h);
-    play(2);
-    const auto level = h->game()->level;
-
-    auto enemy = first<Enemy>();
-    ASSERT_TRUE(enemy);
-    const int hits = playing("hit");
-    enemy->set_health(0);
-    EXPECT_EQ(playing("hit"), hits + 1) << "a death is one hit";
-
     struct Event {
         const char* sound;
-        std::function<bool()> make;  // false when this level has nothing to make it with
+        std::function<void()> make;
     };
-    const Event events[] = {
-        {"carstart",
-         [&] {
-             for (const auto& s : level->cars) {
-                 auto car = std::dynamic_pointer_cast<Car>(s);
-                 car->set_health(car->maxHealth);
-                 play(1);
-                 car->set_health(car->maxHealth);  // a repair that adds nothing at full health
-                 return true;
-             }
-             return false;
-         }},
-        {"doorcrack",
-         [&] {
-             auto door =
-                 level->doors.empty() ? nullptr : std::dynamic_pointer_cast<Door>(level->doors[0]);
-             if (door) door->set_health(door->_health - 10);
-             return door != nullptr;
-         }},
-        {"doorbreak",
-         [&] {
-             auto door =
-                 level->doors.empty() ? nullptr : std::dynamic_pointer_cast<Door>(level->doors[0]);
-             if (door) door->set_health(0);
-             return door != nullptr;
-         }},
-        {"gaterise",
-         [&] {
-             auto gate =
-                 level->gates.empty() ? nullptr : std::dynamic_pointer_cast<Gate>(level->gates[0]);
-             if (gate) gate->open();
-             return gate != nullptr;
-         }},
-        {"windowburst",
-         [&] {
-             auto window = first<Window>();
-             if (window) window->hit(nullptr);
-             return window != nullptr;
-         }},
+    // Each checked against the slots that already play it.
+    auto expectOnce = [this](const Event& e) {
+        play(2);
+        const int before = playing(e.sound);
+        e.make();
+        EXPECT_EQ(playing(e.sound), before + 1) << e.sound;
+    };
+
+    coretest::toLevel1Play(*h);
+    play(90);  // the team lands on the road
+    auto door = first<Door>();
+    ASSERT_TRUE(door);
+    const Event levelOne[] = {
+        {"doorcrack", [&] { door->set_health(door->_health - 10); }},
+        {"doorbreak", [&] { door->set_health(0); }},
         {"jump",
          [&] {
              h->keyDown("up");
              play(3);
              h->keyUp("up");
-             return true;
          }},
     };
-    for (const Event& e : events) {
-        play(2);
-        const int before = playing(e.sound);
-        if (!e.make()) {
-            std::printf("level 1 has nothing that plays %s\n", e.sound);
-            continue;
-        }
-        EXPECT_EQ(playing(e.sound), before + 1) << e.sound;
+    for (const Event& e : levelOne) expectOnce(e);
+
+    h->game()->enterLevel(2);
+    ASSERT_TRUE(h->stepUntil([&] { return h->mode() == Mode::MissionBriefing; }, 60));
+    for (int page = 0; page < 3; ++page) {
+        h->tap("space");
+        h->step(2);
     }
+    h->tap("space");
+    ASSERT_EQ(h->mode(), Mode::Game);
+    auto enemy = first<Enemy>();
+    auto car = first<Car>();
+    auto gate = first<Gate>();
+    auto window = first<Window>();
+    ASSERT_TRUE(enemy && car && gate && window);
+    const Event levelTwo[] = {
+        {"hit", [&] { enemy->set_health(0); }},
+        {"carstart",
+         [&] {
+             car->set_health(car->maxHealth);
+             play(1);
+             car->set_health(car->maxHealth);  // a repair that adds nothing at full health
+         }},
+        {"gaterise", [&] { gate->open(); }},
+        {"windowburst", [&] { window->hit(nullptr); }},
+    };
+    for (const Event& e : levelTwo) expectOnce(e);
 }
 
 }  // namespace
