@@ -1,15 +1,11 @@
 // The executable: hands the framework to the platform entry.
 #include "Main.h"
 #include "Morv/Entry.h"
-#include "quarn/Boot.h"
 #include "quarn/Starter.h"
 
 int main() {
     Morv::Framework framework;
-    framework.boot = [] {
-        quarn::boot();
-        Main::main();
-    };
+    framework.boot = Main::main;
     framework.frame = quarn::Starter::frame;
     framework.connectInput = quarn::Starter::installInputCallbacks;
     return Morv::Entry::main(framework);

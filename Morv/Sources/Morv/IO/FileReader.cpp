@@ -1,6 +1,7 @@
 #include "Morv/IO/FileReader.h"
 
 #include <sys/stat.h>
+#include "Morv/Fatal.h"
 
 #include <cstdlib>
 
@@ -8,7 +9,7 @@ namespace Morv {
 
 FileReader::FileReader(const std::string& name) {
     // No caller can go on without its file.
-    if (!open(name)) std::exit(1);
+    if (!openQuietly(name)) fatal(FatalStream::Out, "Could not open " + name);
 }
 
 FileReader::~FileReader() {
@@ -16,6 +17,13 @@ FileReader::~FileReader() {
 }
 
 bool FileReader::open(const std::string& name) {
+    if (openQuietly(name)) return true;
+    std::printf("Could not open %s\n", name.c_str());
+    std::fflush(stdout);
+    return false;
+}
+
+bool FileReader::openQuietly(const std::string& name) {
     close();
     file = std::fopen(name.c_str(), "rb");
     struct stat info {};
@@ -29,8 +37,6 @@ bool FileReader::open(const std::string& name) {
         }
     }
     close();
-    std::printf("Could not open %s\n", name.c_str());
-    std::fflush(stdout);
     return false;
 }
 

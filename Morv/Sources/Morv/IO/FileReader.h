@@ -29,6 +29,8 @@ public:
     void close();
 
 private:
+    bool openQuietly(const std::string& name);
+
     std::FILE* file = nullptr;
     std::int32_t length = 0;
 };
