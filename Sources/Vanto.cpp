@@ -38,6 +38,7 @@
 #include "quarn/Sprite.h"
 #include "quarn/Tile.h"
 #include "quarn/Trace.h"
+#include "quarn/Volume.h"
 #include "quarn/math/Random.h"
 #include "soldiers/Boss.h"
 #include "soldiers/Enemy.h"
@@ -104,7 +105,8 @@ Vanto::Vanto()
       mode(Mode::Loading),
       mouseX(0),
       mouseY(0),
-      levelNumber(-1) {
+      levelNumber(-1),
+      volumeChangedAt(-1e9) {
     instance.claim(this);
 }
 
@@ -307,6 +309,7 @@ void Vanto::update() {
             break;
     }
     lastTime = t;
+    soundtrack.follow(mode, std::dynamic_pointer_cast<levels::Intro>(level) != nullptr);
 }
 
 void Vanto::render(const std::shared_ptr<quarn::Painter>& painter) {
@@ -378,6 +381,43 @@ void Vanto::render(const std::shared_ptr<quarn::Painter>& painter) {
             break;
         }
     }
+    if (quarn::Scheduler::time() - volumeChangedAt < 1.0) drawVolumeBar(painter);
+}
+
+void Vanto::drawVolumeBar(const std::shared_ptr<quarn::Painter>& painter) {
+    // Ten rising bars in the top right corner, lit up to the level; grey and struck through when
+    // muted.
+    const bool muted = quarn::Volume::get_muted();
+    const int32_t lit = quarn::Volume::get_level();
+    const double left = width - 200, top = 20;
+    painter->translate(0, 0);
+    painter->setColor(quarn::Color::fromBytes(20, 20, 20, 200));
+    painter->fillRect(left, top, 180, 64);
+    for (int32_t i = 0; i < quarn::Volume::steps; ++i) {
+        const double h = 8 + 4.0 * i;
+        const bool on = !muted && i < lit;
+        painter->setColor(on ? quarn::Color::fromBytes(0, 255, 255)
+                             : quarn::Color::fromBytes(70, 70, 70));
+        painter->fillRect(left + 12 + 16.0 * i, top + 54 - h, 12, h);
+    }
+    if (muted) {
+        painter->setColor(quarn::Color::fromBytes(220, 40, 40));
+        painter->fillRect(left + 8, top + 28, 164, 6);
+    }
+}
+
+bool Vanto::volumeKey(const std::string& character, bool down) {
+    if (character != "-" && character != "+" && character != "m") return false;
+    if (!down) return true;
+    if (character == "-") {
+        quarn::Volume::quieter();
+    } else if (character == "+") {
+        quarn::Volume::louder();
+    } else {
+        quarn::Volume::toggleMute();
+    }
+    volumeChangedAt = quarn::Scheduler::time();
+    return true;
 }
 
 void Vanto::drawHint(const std::shared_ptr<quarn::Painter>& painter, const std::string& text,
@@ -435,6 +475,7 @@ void Vanto::drawPlayerInfo(const std::shared_ptr<quarn::Painter>& painter, int32
 
 void Vanto::keyDown(quarn::Key key, const std::string& character) {
     if (key == quarn::Key::SHIFT) shiftPressed = true;
+    if (key == quarn::Key::CHAR && volumeKey(character, true)) return;
     if (mode == Mode::MissionBriefing || key != quarn::Key::CHAR) return;
     const quarn::Button button = letterButton(character);
     if (button != quarn::Button::NONE) {
@@ -464,6 +505,8 @@ void Vanto::focusLost() {
 
 void Vanto::keyUp(quarn::Key key, const std::string& character) {
     if (key == quarn::Key::SHIFT) shiftPressed = false;
+    // A volume key neither skips a briefing nor leaves the start screen.
+    if (key == quarn::Key::CHAR && volumeKey(character, false)) return;
     const bool goOn = key == quarn::Key::ENTER || (key == quarn::Key::CHAR && character == " ");
     // On the final screens the release, not the press, goes on: a press would leave its release
     // to dismiss the first briefing page at once.

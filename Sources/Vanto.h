@@ -10,6 +10,7 @@
 
 #include "Mode.h"
 #include "Morv/TheOne.h"
+#include "Soundtrack.h"
 #include "quarn/Color.h"
 #include "quarn/Game.h"
 #include "quarn/Tilemap.h"
@@ -44,6 +45,9 @@ public:
     std::function<void(double)> mouseUpAction;
     // The level last entered, which game over's retry enters again; -1 before any.
     int32_t levelNumber;
+    Soundtrack soundtrack;
+    // Scheduler time of the last change of volume; the volume bar shows for a second after it.
+    double volumeChangedAt;
 
     Vanto();
     ~Vanto() override;
@@ -103,4 +107,7 @@ private:
     void releaseMouse(int32_t x, int32_t y);
     // Centre of the current character's drawn frame, as the camera follows it.
     int32_t currentCameraTarget();
+    // '-', '+' and 'm' change the master volume on any screen; true when the key was one of them.
+    bool volumeKey(const std::string& character, bool down);
+    void drawVolumeBar(const std::shared_ptr<quarn::Painter>& painter);
 };

@@ -10,6 +10,7 @@
 #include "quarn/Starter.h"
 #include "quarn/Sys.h"
 #include "quarn/TextShaderPainter.h"
+#include "quarn/Volume.h"
 #include "quarn/math/Random.h"
 
 namespace quarn {
@@ -23,6 +24,7 @@ void boot() {
     Scheduler::resetStatics();
     Scene::resetStatics();
     math::Random::resetStatics();
+    Volume::resetStatics();
     ImageShaderPainter::boot();
     ColoredShaderPainter::boot();
     TextShaderPainter::boot();

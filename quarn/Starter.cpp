@@ -132,7 +132,10 @@ void Starter::nativeKeyDown(int32_t code) {
             pushDown();
             break;
         case Morv::Keyboard::Space:
-            pushChar(Morv::Keyboard::Space);
+        case Morv::Keyboard::Plus:
+        case Morv::Keyboard::Minus:
+        case Morv::Keyboard::M:
+            pushChar(code);
             break;
         case Morv::Keyboard::Enter:
             game->keyDown(Key::ENTER, "");
@@ -157,7 +160,10 @@ void Starter::nativeKeyUp(int32_t code) {
             releaseDown();
             break;
         case Morv::Keyboard::Space:
-            releaseChar(Morv::Keyboard::Space);
+        case Morv::Keyboard::Plus:
+        case Morv::Keyboard::Minus:
+        case Morv::Keyboard::M:
+            releaseChar(code);
             break;
         case Morv::Keyboard::Enter:
             game->keyUp(Key::ENTER, "");

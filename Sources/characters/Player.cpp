@@ -64,6 +64,7 @@ Player::Player(double x_, double y_, const std::string& imageName, int32_t width
     collider = std::make_shared<quarn::Rectangle>(0, 0, 0, 0);
     isRepairable = true;
     hitSound = loadSound("hit");
+    jumpSound = loadSound("jump");
     zzzzz = loadImage("zzzzz");
 }
 
@@ -150,6 +151,7 @@ void Player::update() {
             setAnimation(lookRight ? jumpRight : jumpLeft);
             speedy = -8.2;
             standing = false;
+            if (jumpSound) jumpSound->play();
         } else if (up) {
             inAir = true;
         } else if (standing) {

@@ -47,6 +47,7 @@ public:
     int32_t score;
     int32_t round;
     std::shared_ptr<quarn::Sound> hitSound;
+    std::shared_ptr<quarn::Sound> jumpSound;
     double time;
     std::shared_ptr<quarn::math::Vector2> muzzlePoint;
     double baseSpeed;

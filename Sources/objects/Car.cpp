@@ -23,12 +23,14 @@ Car::Car(double x_, double y_) : DestructibleSprite(100, carImage(), 200, 82, 0)
 }
 
 int32_t Car::set_health(int32_t value) {
-    // Only a step that asks for exactly full health starts it; one past it does not.
+    // Only a step that asks for exactly full health starts it; one past it does not. The engine
+    // is heard when it starts, not again while it runs.
     if (value == maxHealth) {
+        const bool running = repaired && speedx != 0;
         speedx = driveSpeed;
         repaired = true;
         setAnimation(quarn::Animation::create(1));
-        if (startSound) startSound->play();
+        if (startSound && !running) startSound->play();
     }
     return DestructibleSprite::set_health(value);
 }

@@ -4,11 +4,18 @@
 #include "quarn/Animation.h"
 #include "quarn/Loader.h"
 #include "quarn/Rectangle.h"
+#include "quarn/Sound.h"
 
 namespace {
 
 std::shared_ptr<quarn::Image> doorImage() {
     return quarn::Loader::the ? quarn::Loader::the->getImage("door") : nullptr;
+}
+
+void playEffect(const std::string& name) {
+    if (auto sound = quarn::Loader::the ? quarn::Loader::the->getSound(name) : nullptr) {
+        sound->play();
+    }
 }
 
 }  // namespace
@@ -42,8 +49,10 @@ int32_t Door::set_health(int32_t value) {
     const int32_t before = _health;
     if (value <= 0) {
         setAnimation(destroyedAnim);
+        if (before > 0) playEffect("doorbreak");
     } else if (value < before) {
         if (value < crackedBelow) setAnimation(crackedAnim);
+        playEffect("doorcrack");
     } else if (value > before) {
         setAnimation(value >= crackedBelow ? closedAnim : crackedAnim);
     }

@@ -3,6 +3,7 @@
 #include "quarn/Loader.h"
 #include "quarn/Painter.h"
 #include "quarn/Rectangle.h"
+#include "quarn/Sound.h"
 
 namespace {
 
@@ -41,5 +42,8 @@ bool Gate::isOpen() {
 }
 
 void Gate::open() {
+    if (!opened && quarn::Loader::the) {
+        if (auto sound = quarn::Loader::the->getSound("gaterise")) sound->play();
+    }
     opened = true;
 }

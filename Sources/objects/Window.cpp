@@ -3,6 +3,7 @@
 #include "objects/Glass.h"
 #include "quarn/Loader.h"
 #include "quarn/Scene.h"
+#include "quarn/Sound.h"
 #include "quarn/math/Random.h"
 
 namespace {
@@ -22,6 +23,9 @@ Window::Window(double x_, double y_) : quarn::Sprite(windowImage(), 32, 160, 1),
 void Window::hit(const std::shared_ptr<quarn::Sprite>&) {
     if (!visible) return;
     visible = false;
+    if (auto sound = quarn::Loader::the ? quarn::Loader::the->getSound("windowburst") : nullptr) {
+        sound->play();
+    }
     auto scene = quarn::Scene::get_the();
     for (int i = 0; i < shardCount; ++i) {
         // The vertical offset is drawn first.

@@ -9,6 +9,7 @@
 #include "quarn/Loader.h"
 #include "quarn/Painter.h"
 #include "quarn/Rectangle.h"
+#include "quarn/Sound.h"
 
 namespace projectiles {
 
@@ -101,6 +102,9 @@ void FistOfDoom::hit(const std::shared_ptr<quarn::Sprite>& other) {
     if (std::find(hasHit.begin(), hasHit.end(), other) != hasHit.end()) return;
     Projectile::hit(other);
     hasHit.push_back(other);
+    if (auto sound = quarn::Loader::the ? quarn::Loader::the->getSound("punch") : nullptr) {
+        sound->play();
+    }
 }
 
 void FistOfDoom::remove() {

@@ -1,5 +1,7 @@
 // Mixing cost: CPU time the output thread spends to produce one second of audio (mixing and
-// conversion to 16-bit) with 16 sounds and one music stream playing.
+// conversion to 16-bit) with 16 sounds and one music stream playing; and what the limiter costs:
+// nothing playing (the limiter and master volume run on silence), and 16 sounds loud enough
+// together that the limiter holds them down all the time.
 #include <time.h>
 
 #include <algorithm>
@@ -46,6 +48,7 @@ double median(std::vector<double> v) {
 struct Setup {
     int sounds;
     bool stream;
+    bool loud;
     const char* name;
 };
 
@@ -53,8 +56,14 @@ struct Setup {
 
 int main() {
     support::TempDir dir;
-    std::vector<std::unique_ptr<Morv::Sound>> sounds;
+    std::vector<std::unique_ptr<Morv::Sound>> sounds, loudSounds;
     for (int i = 0; i < 16; ++i) {
+        std::string loudName = "loud";
+        loudName += std::to_string(i);
+        loudName += ".wav";
+        const auto loud = dir / loudName;
+        support::writeWav(loud, support::sine(44100 * 2, 0.3, 200.0 + 50.0 * i));
+        loudSounds.push_back(std::make_unique<Morv::Sound>(loud.string()));
         // Appended rather than concatenated: g++ 12 at -O3 warns falsely on "s" + std::string.
         std::string name = "s";
         name += std::to_string(i);
@@ -69,14 +78,17 @@ int main() {
     constexpr int runs = 9;
     std::printf("audio mixing, one second of 44100 Hz stereo, median of %d runs (CPU time)\n",
                 runs);
-    for (const Setup setup : {Setup{16, true, "16 sounds + 1 stream"},
-                              Setup{16, false, "16 sounds"}, Setup{0, true, "1 stream"}}) {
+    for (const Setup setup :
+         {Setup{16, true, false, "16 sounds + 1 stream"}, Setup{16, false, false, "16 sounds"},
+          Setup{0, true, false, "1 stream"}, Setup{0, false, false, "nothing (limiter idle)"},
+          Setup{16, false, true, "16 loud (limiting)"}}) {
         std::vector<double> times;
         for (int r = 0; r < runs; ++r) {
             Morv::Audio::boot();
             Morv::Mixer::boot();
             Morv::SoundStream music(ogg.string(), true);
-            for (int i = 0; i < setup.sounds; ++i) Morv::Mixer::play(sounds[i].get());
+            auto& playing = setup.loud ? loudSounds : sounds;
+            for (int i = 0; i < setup.sounds; ++i) Morv::Mixer::play(playing[i].get());
             if (setup.stream) Morv::Mixer::play(&music);
             times.push_back(mixOneSecond());
             Morv::Mixer::boot();

@@ -1,5 +1,7 @@
 #include "quarn/backend/Music.h"
 
+#include <algorithm>
+
 #include "Morv/Audio/Mixer.h"
 #include "Morv/Audio/SoundStream.h"
 
@@ -9,7 +11,7 @@ Music::Music(const std::string& filename) {
     loadMusic(filename + ".ogg");
 }
 
-// A stream keeps its mixer slot for the rest of the run; the mixer keeps it alive as long.
+// The mixer fades the stream out and keeps it alive until its slot is free.
 Music::~Music() {
     Morv::Mixer::release(std::move(stream));
 }
@@ -18,10 +20,40 @@ std::shared_ptr<Music> Music::create(const std::string& filename) {
     return std::make_shared<Music>(filename);
 }
 
-void Music::stop() {}
+bool Music::isFinished() {
+    return !Morv::Mixer::isPlaying(stream.get());
+}
+
+void Music::setVolume(double value) {
+    volume = std::clamp(value, 0.0, 1.0);
+    Morv::Mixer::setGain(stream.get(), static_cast<float>(volume));
+}
+
+double Music::getVolume() {
+    return volume;
+}
+
+void Music::stop() {
+    Morv::Mixer::stop(stream.get());
+    rewound = true;
+}
+
+void Music::pause() {
+    Morv::Mixer::stop(stream.get());
+}
 
 void Music::play() {
-    Morv::Mixer::play(stream.get());
+    if (Morv::Mixer::isPlaying(stream.get())) return;
+    Morv::Mixer::play(stream.get(), static_cast<float>(volume), rewound);
+    rewound = false;
+}
+
+void Music::setLooping(bool looping) {
+    if (stream) stream->setLooping(looping);
+}
+
+bool Music::isLooping() {
+    return stream && stream->isLooping();
 }
 
 void Music::loadMusic(const std::string& path) {

@@ -2,6 +2,7 @@
 
 #include "Morv/Audio/Mixer.h"
 #include "Morv/Audio/Sound.h"
+#include "quarn/Scheduler.h"
 
 namespace quarn::backend {
 
@@ -22,7 +23,13 @@ void Sound::unload() {
     Morv::Mixer::release(std::move(sound));
 }
 
+// Two starts in the same update would play as one copy at twice the level, which says nothing
+// more and clips: the second is dropped. An update is one instant of scheduler time.
 std::shared_ptr<SoundChannel> Sound::play() {
+    const double now = Scheduler::current;
+    if (playedOnce && now == lastPlayed) return nullptr;
+    playedOnce = true;
+    lastPlayed = now;
     Morv::Mixer::play(sound.get());
     return nullptr;
 }

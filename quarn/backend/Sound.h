@@ -1,5 +1,6 @@
 #pragma once
-// Sound effect over the native mixer: owns the WAV samples and starts copies of them.
+// Sound effect over the native mixer: owns the WAV samples and starts copies of them, one per
+// update at most.
 
 #include <memory>
 #include <string>
@@ -30,6 +31,9 @@ public:
 
 private:
     std::unique_ptr<Morv::Sound> sound;
+    // The scheduler instant of the last start.
+    bool playedOnce = false;
+    double lastPlayed = 0;
 };
 
 }  // namespace quarn::backend

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -241,14 +242,19 @@ TEST(EndToEnd, FromTheStartScreenIntoPlayTheAgentWalksJumpsAndIsHeardShooting) {
     EXPECT_TRUE(jumped) << "standing top " << after.top << ", highest " << highest;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
-    // Nothing has made a sound yet; a click of the left button fires the pistol, and its shot
-    // is heard. The file device takes sound as fast as the game writes it, so only the stretch
-    // written just before the click and the one after it are read.
+    // Only the level's music plays now (the jump's sound has ended); a click of the left button
+    // fires the pistol, and its shot is heard well above the music. The file device is fed in
+    // real time, so the last tenth of a second written before the click is what played then.
+    auto peak = [](const std::vector<int16_t>& samples) {
+        int loudest = 0;
+        for (int16_t v : samples) loudest = std::max(loudest, std::abs(int{v}));
+        return loudest;
+    };
     const auto heardBefore = std::filesystem::file_size(capture);
-    const auto quiet =
-        readCapture(capture, heardBefore > 4'000'000 ? heardBefore - 4'000'000 : 0, heardBefore);
-    EXPECT_TRUE(std::all_of(quiet.begin(), quiet.end(), [](int16_t v) { return v == 0; }))
-        << "sound before the shot";
+    const auto music =
+        readCapture(capture, heardBefore > 17'640 ? heardBefore - 17'640 : 0, heardBefore);
+    EXPECT_GT(peak(music), 0) << "the level's music";
+    EXPECT_LT(peak(music), 32767 / 2) << "something loud before the shot";
     input.moveTo(window, gameWidth - 100, 500);
     input.click(1);
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
@@ -256,8 +262,7 @@ TEST(EndToEnd, FromTheStartScreenIntoPlayTheAgentWalksJumpsAndIsHeardShooting) {
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const auto heard = readCapture(capture, heardBefore, heardBefore + 64'000'000);
     ASSERT_FALSE(heard.empty()) << "nothing written after the shot";
-    EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](int16_t v) { return v != 0; }))
-        << "silence after the shot";
+    EXPECT_GT(peak(heard), 32767 * 7 / 10) << "the shot is not heard above the music";
     EXPECT_TRUE(game.running());
 }
 

@@ -123,6 +123,14 @@ TEST_F(WindowTest, KeysReachTheCallbacksThroughTheKeysymTable) {
         {XK_Return, false, {"down 13", "up 13"}},
         {XK_KP_Enter, false, {"down 13", "up 13"}},
         {XK_Tab, false, {}},
+        // Volume, from the main keys and the keypad: '-', '+' ('=' unshifted), 'm' or 'M'.
+        {XK_minus, false, {"down 45", "up 45"}},
+        {XK_KP_Subtract, false, {"down 45", "up 45"}},
+        {XK_equal, false, {"down 43", "up 43"}},
+        {XK_equal, true, {"down 43", "up 43"}},
+        {XK_KP_Add, false, {"down 43", "up 43"}},
+        {XK_m, false, {"down 109", "up 109"}},
+        {XK_m, true, {"down 109", "up 109"}},
     };
     for (const Case& c : cases) {
         c.shift ? input.tapShifted(c.keysym) : input.tap(c.keysym);

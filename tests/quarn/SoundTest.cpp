@@ -15,6 +15,7 @@
 #include "TempDir.h"
 #include "quarn/Media.h"
 #include "quarn/Music.h"
+#include "quarn/Scheduler.h"
 #include "quarn/Sound.h"
 #include "quarn/SoundChannel.h"
 #include "quarn/backend/Music.h"
@@ -56,32 +57,59 @@ TEST_F(SoundTest, BaseClassesDoNothingAndCountAsFinished) {
     quarn::Music music;
     EXPECT_TRUE(channel.isFinished());
     EXPECT_TRUE(music.isFinished());
+    EXPECT_FALSE(music.isLooping());
     EXPECT_EQ(music.getVolume(), 0.0);
     EXPECT_EQ(music.getLength(), 0);
 }
 
-TEST_F(SoundTest, PlayingThreeTimesInOneFrameSoundsThreeTimesOverItself) {
+// Starts in one update would only add up to one louder copy: the sound plays once per update,
+// and again in the next.
+TEST_F(SoundTest, ASoundStartedThreeTimesInOneUpdatePlaysOnce) {
     const auto sound = quarn::backend::Sound::create(wav("hit", {1000, 2000, 3000}));
+    const auto other = quarn::backend::Sound::create(wav("shot", {500, 500}));
+    quarn::Scheduler::current = 1000;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(sound->play(), nullptr);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Morv::Mixer::soundIn(i), sound->native()) << i;
+    other->play();
+    EXPECT_EQ(Morv::Mixer::soundIn(0), sound->native());
+    EXPECT_EQ(Morv::Mixer::soundIn(1), other->native()) << "another sound is not held back";
+    EXPECT_EQ(Morv::Mixer::soundIn(2), nullptr);
+    quarn::Scheduler::current = 1000 + 16667;
+    sound->play();
+    EXPECT_EQ(Morv::Mixer::soundIn(2), sound->native()) << "the next update plays it again";
     const auto out = mix(4);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i], 3 * (i + 1) * 1000 / 32767.0f, 1e-6) << i;
-    EXPECT_EQ(out[3], 0.0f);
+    EXPECT_NEAR(out[0], (2 * 1000 + 500) / 32767.0f, 1e-6);
 }
 
-TEST_F(SoundTest, MusicLoopsFromItsOggAndIsAlwaysFinished) {
+// Music loops until stopped; stopped, it fades out and the next play starts it from its
+// beginning; a piece told not to loop falls silent at its end.
+TEST_F(SoundTest, MusicLoopsStopsAndRestartsFromItsBeginning) {
     const auto file = dir / "theme";
     support::writeOgg(VANTO_OGGENC, file.string() + ".ogg", support::sine(1000, 0.4), 2);
     const auto music = quarn::backend::Music::create(file.string());
     ASSERT_TRUE(music->native()->isOpen());
-    EXPECT_TRUE(music->native()->isLooping());
+    EXPECT_TRUE(music->isLooping());
+    EXPECT_TRUE(music->isFinished()) << "before it plays";
     music->play();
-    music->stop();
-    EXPECT_EQ(Morv::Mixer::streamIn(0), music->native()) << "stop does not stop";
-    EXPECT_TRUE(music->isFinished());
+    EXPECT_FALSE(music->isFinished());
+    const auto first = mix(10000);
     float loudest = 0.0f;
-    for (float s : mix(10000)) loudest = std::max(loudest, s);
+    for (size_t i = 8000; i < first.size(); ++i) loudest = std::max(loudest, first[i]);
     EXPECT_GT(loudest, 0.3f) << "still playing after five times its length";
+
+    music->stop();
+    EXPECT_TRUE(music->isFinished());
+    const auto faded = mix(44100);
+    EXPECT_EQ(faded.back(), 0.0f);
+    EXPECT_EQ(Morv::Mixer::streamIn(0), nullptr);
+    music->play();
+    const auto again = mix(100);
+    for (int i = 0; i < 100; ++i) ASSERT_FLOAT_EQ(again[i], first[i]) << "from the start, " << i;
+
+    music->setLooping(false);
+    const auto rest = mix(10000);
+    EXPECT_EQ(rest.back(), 0.0f) << "silent after its end";
+    music->setVolume(0.5);
+    EXPECT_EQ(music->getVolume(), 0.5);
 }
 
 // Unloading or dropping a sound while it plays hands the samples to the mixer, which frees them

@@ -38,7 +38,7 @@ std::filesystem::path fileOf(const nlohmann::json& asset) {
 const std::map<std::string, std::vector<std::string>> needed = {
     {"start",
      {"vanto-logo", "level1briefing0", "introtext1", "introtext2", "agentmini", "professormini",
-      "rowdymini", "mechanicmini", "arial34.tovask"}},
+      "rowdymini", "mechanicmini", "arial34.tovask", "titletheme"}},
     {"level1",
      {"outside",
       "level1",
@@ -82,7 +82,16 @@ const std::map<std::string, std::vector<std::string>> needed = {
       "shot",
       "timeshot",
       "machineshot",
-      "carstart"}},
+      "carstart",
+      "doorcrack",
+      "doorbreak",
+      "windowburst",
+      "punch",
+      "gaterise",
+      "jump",
+      "missiontheme",
+      "victorysting",
+      "gameoversting"}},
 };
 
 TEST(RunDirectory, ProjectFileNamesTheGameAndItsSize) {

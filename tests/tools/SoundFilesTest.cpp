@@ -1,6 +1,7 @@
 // The synthesised sounds in the run directory: canonical 16-bit stereo PCM WAV at 44100 Hz,
 // of sensible length and level, unclipped and starting and ending at silence (no clicks).
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
 
 #include <cmath>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -39,8 +41,10 @@ struct Expected {
 
 TEST(SoundFiles, AreCanonicalStereoWavesOfSensibleLengthAndLevel) {
     const Expected sounds[] = {
-        {"hit", 0.2, 0.6},         {"shot", 0.1, 0.5},     {"timeshot", 0.5, 1.5},
-        {"machineshot", 0.1, 0.4}, {"carstart", 1.5, 3.5},
+        {"hit", 0.2, 0.6},         {"shot", 0.1, 0.5},        {"timeshot", 0.5, 1.5},
+        {"machineshot", 0.1, 0.4}, {"carstart", 1.5, 3.5},    {"doorcrack", 0.1, 0.5},
+        {"doorbreak", 0.3, 1.2},   {"windowburst", 0.4, 1.5}, {"punch", 0.1, 0.4},
+        {"gaterise", 1.0, 3.0},    {"jump", 0.1, 0.3},
     };
     for (const Expected& e : sounds) {
         SCOPED_TRACE(e.name);
@@ -106,6 +110,68 @@ TEST(SoundFiles, EncoderClampsOutOfRangeSamples) {
     EXPECT_EQ(static_cast<std::int16_t>(le(b, 46, 2)), -32767);
     EXPECT_EQ(static_cast<std::int16_t>(le(b, 48, 2)), 16384);
     EXPECT_EQ(static_cast<std::int16_t>(le(b, 50, 2)), -16384);
+}
+
+// The music as the game decodes it: loops of 30 to 90 s and short stings, at a level under the
+// effects, never clipped; a loop's last frame leads into its first no more abruptly than the
+// music moves from sample to sample anywhere else, and a sting ends in silence.
+TEST(MusicFiles, DecodeToLoopsAndStingsOfSensibleLengthLevelAndSeam) {
+    struct Piece {
+        const char* name;
+        bool loops;
+        double minSeconds, maxSeconds;
+    };
+    const Piece pieces[] = {{"titletheme", true, 30, 90},
+                            {"missiontheme", true, 30, 90},
+                            {"victorysting", false, 2, 8},
+                            {"gameoversting", false, 2, 8}};
+    for (const Piece& p : pieces) {
+        SCOPED_TRACE(p.name);
+        const std::string path = std::string(VANTO_RUN_DIR) + "/" + p.name + ".ogg";
+        OggVorbis_File file;
+        ASSERT_EQ(ov_fopen(path.c_str(), &file), 0);
+        ASSERT_EQ(ov_info(&file, -1)->channels, 2);
+        ASSERT_EQ(ov_info(&file, -1)->rate, 44100);
+        std::vector<float> left, right;
+        for (;;) {
+            float** pcm = nullptr;
+            int section = 0;
+            const long n = ov_read_float(&file, &pcm, 4096, &section);
+            ASSERT_GE(n, 0);
+            if (n == 0) break;
+            left.insert(left.end(), pcm[0], pcm[0] + n);
+            right.insert(right.end(), pcm[1], pcm[1] + n);
+        }
+        ov_clear(&file);
+        const double seconds = static_cast<double>(left.size()) / 44100.0;
+        double peak = 0, energy = 0;
+        std::vector<float> steps;
+        for (size_t i = 0; i < left.size(); ++i) {
+            peak = std::max({peak, double{std::abs(left[i])}, double{std::abs(right[i])}});
+            energy += left[i] * double{left[i]} + right[i] * double{right[i]};
+            if (i > 0) steps.push_back(std::abs(left[i] - left[i - 1]));
+        }
+        const double rms = std::sqrt(energy / static_cast<double>(2 * left.size()));
+        std::sort(steps.begin(), steps.end());
+        const float usualStep = steps[steps.size() * 99 / 100];
+        const float seamLeft = std::abs(left.front() - left.back());
+        const float seamRight = std::abs(right.front() - right.back());
+        std::printf(
+            "%-14s %.2f s  peak %5.1f dBFS  rms %5.1f dBFS  seam %.4f %.4f  99%% step %.4f\n",
+            p.name, seconds, 20 * std::log10(peak), 20 * std::log10(rms), seamLeft, seamRight,
+            usualStep);
+        EXPECT_GE(seconds, p.minSeconds);
+        EXPECT_LE(seconds, p.maxSeconds);
+        EXPECT_LE(20 * std::log10(peak), -3.0) << "room for the effects above it";
+        EXPECT_GE(20 * std::log10(rms), -30.0) << "mostly silence";
+        if (p.loops) {
+            EXPECT_LE(seamLeft, usualStep) << "the loop clicks where it joins";
+            EXPECT_LE(seamRight, usualStep) << "the loop clicks where it joins";
+        } else {
+            EXPECT_LT(std::max(std::abs(left.back()), std::abs(right.back())), 0.01f)
+                << "a sting ends in silence";
+        }
+    }
 }
 
 }  // namespace

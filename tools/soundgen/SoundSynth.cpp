@@ -216,10 +216,153 @@ std::vector<float> SoundSynth::carstart() {
     return finish(left, right, 0.6, 0.002, 0.25);
 }
 
+// Wood giving: a dry knock with a short splintering crackle.
+std::vector<float> SoundSynth::doorcrack() {
+    std::size_t n = frames(0.28);
+    std::vector<double> left(n), right(n);
+    Noise noise(0xd00au);
+    LowPass knockFilter(700), crackleLow(2500);
+    double phase = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / rate;
+        double x = noise.next();
+        phase += 2 * pi * (160 + 60 * decay(t, 0.01)) / rate;
+        double knock = (0.8 * std::sin(phase) + 2.0 * knockFilter(x)) * decay(t, 0.035);
+        // Sparse ticks: the noise gated by its own peaks.
+        double grain = std::abs(x) > 0.93 ? x : 0.0;
+        double crackle = crackleLow(grain) * 3.0 * decay(t - 0.02, 0.06) * (t > 0.02 ? 1 : 0);
+        left[i] = knock + crackle;
+        right[i] = knock + 0.7 * crackle;
+    }
+    return finish(left, right, 0.5, 0.001);
+}
+
+// The door gives way: a heavy crash, then boards clattering down.
+std::vector<float> SoundSynth::doorbreak() {
+    std::size_t n = frames(0.8);
+    std::vector<double> left(n), right(n);
+    Noise noise(0xb4eau), clatter(0xb4ebu);
+    LowPass crashFilter(900), clatterFilterL(1800), clatterFilterR(1600);
+    double phase = 0;
+    const double boards[5] = {0.12, 0.21, 0.33, 0.41, 0.55};
+    for (std::size_t i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / rate;
+        double x = noise.next();
+        phase += 2 * pi * (90 + 70 * decay(t, 0.02)) / rate;
+        double crash = (std::sin(phase) + 3.0 * crashFilter(x)) * decay(t, 0.09);
+        double knocks = 0;
+        for (int b = 0; b < 5; ++b) {
+            double dt = t - boards[b];
+            if (dt >= 0)
+                knocks +=
+                    std::sin(2 * pi * (210 + 37 * b) * dt) * decay(dt, 0.025) * (1.0 - 0.12 * b);
+        }
+        double c = clatter.next();
+        left[i] = crash + 0.6 * knocks + 0.8 * clatterFilterL(c) * decay(t - 0.1, 0.2) * (t > 0.1);
+        right[i] = crash + 0.5 * knocks + 0.8 * clatterFilterR(c) * decay(t - 0.1, 0.2) * (t > 0.1);
+    }
+    return finish(left, right, 0.6, 0.001, 0.05);
+}
+
+// Glass bursting: a bright shatter, then shards tinkling at scattered pitches.
+std::vector<float> SoundSynth::windowburst() {
+    std::size_t n = frames(1.0);
+    std::vector<double> left(n), right(n);
+    Noise noise(0x6a55u);
+    LowPass low(4000);
+    Noise pick(0x6a56u);
+    struct Shard {
+        double at, freq, pan;
+    };
+    std::vector<Shard> shards;
+    for (int k = 0; k < 14; ++k) {
+        shards.push_back({0.03 + 0.05 * k * (0.6 + 0.4 * std::abs(pick.next())),
+                          2400 + 2600 * std::abs(pick.next()), pick.next()});
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / rate;
+        double x = noise.next();
+        double shatter = (x - low(x)) * 1.6 * decay(t, 0.05);
+        double l = shatter, r = shatter;
+        for (const Shard& s : shards) {
+            double dt = t - s.at;
+            if (dt < 0) continue;
+            double ring = 0.25 * std::sin(2 * pi * s.freq * dt) * decay(dt, 0.04);
+            l += ring * (1 - s.pan) * 0.5;
+            r += ring * (1 + s.pan) * 0.5;
+        }
+        left[i] = l;
+        right[i] = r;
+    }
+    return finish(left, right, 0.5, 0.001, 0.1);
+}
+
+// A punch landing: a soft, low smack.
+std::vector<float> SoundSynth::punch() {
+    std::size_t n = frames(0.18);
+    std::vector<double> mono(n);
+    Noise noise(0xf157u);
+    LowPass smack(1500);
+    double phase = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / rate;
+        phase += 2 * pi * (70 + 120 * decay(t, 0.015)) / rate;
+        mono[i] = std::sin(phase) * decay(t, 0.05) + 2.5 * smack(noise.next()) * decay(t, 0.012);
+    }
+    return finish(mono, mono, 0.5, 0.0005);
+}
+
+// The gate rising: a motor hum under a chain's steady ratchet.
+std::vector<float> SoundSynth::gaterise() {
+    double length = 2.2;
+    std::size_t n = frames(length);
+    std::vector<double> left(n), right(n);
+    Noise noise(0x9a7eu);
+    LowPass humFilter(500), tickFilter(3000);
+    double phase = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / rate;
+        double x = noise.next();
+        phase += 2 * pi * (62 + 4 * std::min(1.0, t / 0.4)) / rate;
+        double hum =
+            0.6 * (std::sin(phase) + 0.4 * std::sin(2 * phase) + 0.2 * std::sin(3 * phase)) +
+            0.3 * humFilter(x);
+        double tickT = std::fmod(t, 1.0 / 14.0);
+        double tick = tickFilter(x) * 1.8 * decay(tickT, 0.006);
+        double env = std::min(1.0, t / 0.15) * std::min(1.0, (length - t) / 0.3);
+        left[i] = env * (hum + tick);
+        right[i] = env * (hum + 0.8 * tick);
+    }
+    return finish(left, right, 0.35);
+}
+
+// A light jump: a short rising breath of air.
+std::vector<float> SoundSynth::jump() {
+    std::size_t n = frames(0.16);
+    std::vector<double> mono(n);
+    Noise noise(0x1a2bu);
+    LowPass low(1200), band(400);
+    double phase = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / rate;
+        double x = noise.next();
+        phase += 2 * pi * (180 + 500 * t / 0.16) / rate;
+        double env = std::min(1.0, t / 0.01) * decay(t, 0.05);
+        mono[i] = env * (0.4 * std::sin(phase) + 1.5 * (low(x) - band(x)));
+    }
+    return finish(mono, mono, 0.3);
+}
+
 std::vector<SoundSynth::Sound> SoundSynth::all() {
     return {{"hit", hit()},
             {"shot", shot()},
             {"timeshot", timeshot()},
             {"machineshot", machineshot()},
-            {"carstart", carstart()}};
+            {"carstart", carstart()},
+            {"doorcrack", doorcrack()},
+            {"doorbreak", doorbreak()},
+            {"windowburst", windowburst()},
+            {"punch", punch()},
+            {"gaterise", gaterise()},
+            {"jump", jump()}};
 }

@@ -17,6 +17,12 @@ public:
     static std::vector<float> timeshot();
     static std::vector<float> machineshot();
     static std::vector<float> carstart();
+    static std::vector<float> doorcrack();
+    static std::vector<float> doorbreak();
+    static std::vector<float> windowburst();
+    static std::vector<float> punch();
+    static std::vector<float> gaterise();
+    static std::vector<float> jump();
 
     static std::vector<Sound> all();
 };

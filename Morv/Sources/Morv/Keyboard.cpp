@@ -40,6 +40,17 @@ std::int32_t Keyboard::keyCode(unsigned long keysym) {
             return Right;
         case XK_Down:
             return Down;
+        // Volume: the main keyboard's keys and the keypad's; '=' shares its key with '+'.
+        case XK_minus:
+        case XK_KP_Subtract:
+            return Minus;
+        case XK_plus:
+        case XK_equal:
+        case XK_KP_Add:
+            return Plus;
+        case XK_m:
+        case XK_M:
+            return M;
         default:
             return -1;
     }

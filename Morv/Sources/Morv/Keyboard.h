@@ -17,6 +17,10 @@ public:
     static constexpr std::int32_t Up = 275;
     static constexpr std::int32_t Right = 276;
     static constexpr std::int32_t Down = 277;
+    // Characters, as their codes.
+    static constexpr std::int32_t Plus = '+';
+    static constexpr std::int32_t Minus = '-';
+    static constexpr std::int32_t M = 'm';
 
     static Keyboard& the();
     // Empties the callbacks; no key is held.

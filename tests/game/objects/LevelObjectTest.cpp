@@ -215,6 +215,8 @@ TEST_F(Objects, TheCarStartsAtExactlyFullHealthAndDrivesOffAt20) {
         {{99, 101}, false, 100},
         {{99, 101, 101, 102}, false, 100},
         {{100}, true, 100},
+        // Repairing on at full health asks for full health again: the engine starts once.
+        {{99, 100, 100, 100}, true, 100},
     };
     for (const Case& c : cases) {
         auto car = std::make_shared<Car>(0, 0);

@@ -3,6 +3,7 @@
 //   audio_probe <home> silent <wav>          play while the output cannot start
 //   audio_probe <home> underrun <wav>        stall the mixer once, then keep playing
 //   audio_probe <home> concurrency <wav>... <ogg>   many plays and releases while mixing
+//   audio_probe <home> realtime <seconds>    play silence for that long by the wall clock
 // Prints what it saw on standard output; exits 0 unless something went wrong.
 #include <atomic>
 #include <chrono>
@@ -117,6 +118,12 @@ int concurrency(const std::vector<std::string>& wavs, const std::string& ogg) {
         Morv::Mixer::release(std::move(sounds[k]));
         sounds[k] = std::make_unique<Morv::Sound>(wavs[k]);
         ++releases;
+        // Music stopped, restarted and turned while the thread mixes it.
+        if (plays % 3 == 0) Morv::Mixer::stop(music.get());
+        Morv::Mixer::play(music.get(), plays % 2 ? 0.5f : 1.0f, plays % 5 == 0);
+        Morv::Mixer::setGain(music.get(), 0.7f);
+        Morv::Mixer::setVolume(plays % 2 ? 0.8f : 1.0f);
+        Morv::Mixer::setMuted(plays % 7 == 0);
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     Morv::Mixer::release(std::move(music));
@@ -126,11 +133,31 @@ int concurrency(const std::vector<std::string>& wavs, const std::string& ogg) {
     return 0;
 }
 
+// Plays silence for the given wall-clock seconds, counted from when the device is set up, and
+// prints them: a device that never blocks must still be fed in real time.
+int realtime(double seconds) {
+    Morv::Mixer::init();
+    Morv::Audio::init();
+    if (!waitFor([] { return Morv::Audio::state() == Morv::Audio::State::Playing; },
+                 std::chrono::seconds(5))) {
+        std::puts("output did not start");
+        return 1;
+    }
+    const auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    Morv::Audio::shutdown();
+    std::printf("seconds %.3f\n", std::chrono::duration<double>(Clock::now() - start).count());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fputs("usage: audio_probe <home> silent|underrun|concurrency <files...>\n", stderr);
+        std::fputs(
+            "usage: audio_probe <home> silent|underrun|concurrency|realtime <files or "
+            "seconds...>\n",
+            stderr);
         return 2;
     }
     // Before anything touches ALSA, which reads ~/.asoundrc once.
@@ -138,6 +165,7 @@ int main(int argc, char** argv) {
     const std::string mode = argv[2];
     if (mode == "silent") return silent(argv[3]);
     if (mode == "underrun") return underrun(argv[3]);
+    if (mode == "realtime") return realtime(std::atof(argv[3]));
     if (mode == "concurrency" && argc >= 5) {
         return concurrency(std::vector<std::string>(argv + 3, argv + argc - 1), argv[argc - 1]);
     }

@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "AudioFiles.h"
@@ -52,18 +56,21 @@ protected:
 
 constexpr int16_t p92 = 30145;  // 0.92 of full scale
 
-TEST_F(MixerTest, ClampsAfterEachSoundSoTheSlotOrderMatters) {
+// Below the limit the sum passes bit for bit; above it the limiter holds it at the limit,
+// whatever the order of the slots.
+TEST_F(MixerTest, SumIsExactBelowTheLimitAndHeldAtItAbove) {
     struct Case {
         std::vector<int16_t> order;
         float expected;
     };
     const std::vector<Case> cases = {
-        {{p92, p92, -p92}, 1.0f - 0.92f},  // clamped to 1.0 before the third
-        {{-p92, p92, p92}, 0.92f},
-        {{p92, -p92, p92}, 0.92f},
-        {{-32767, -32767, 100}, -1.0f + 100.0f / 32767.0f},
+        {{p92, p92, -p92}, Morv::Mixer::limit},
+        {{-p92, p92, p92}, Morv::Mixer::limit},
+        {{10000, 5000, -2000}, 13000 / 32767.0f},
+        {{-32767, -32767, 100}, -Morv::Mixer::limit},
     };
     for (const Case& c : cases) {
+        Morv::Mixer::boot();
         std::vector<std::unique_ptr<Morv::Sound>> sounds;
         for (int16_t v : c.order) {
             sounds.push_back(sound({v}));
@@ -72,6 +79,55 @@ TEST_F(MixerTest, ClampsAfterEachSoundSoTheSlotOrderMatters) {
         EXPECT_NEAR(mix(2)[0], c.expected, 1e-4) << "first value " << c.order[0];
         EXPECT_EQ(Morv::Mixer::busySoundSlots(), 0);
     }
+}
+
+// A hit-like effect: a decaying 90 Hz thump with a fade-in, peaking near 0.7.
+std::vector<int16_t> thump(int frames) {
+    std::vector<int16_t> samples;
+    for (int i = 0; i < frames; ++i) {
+        const double t = i / 44100.0;
+        const double v = 0.7 * std::min(1.0, t / 0.002) * std::exp(-t / 0.08) *
+                         std::sin(2 * std::numbers::pi * 90 * t);
+        samples.push_back(static_cast<int16_t>(v * 32767));
+        samples.push_back(static_cast<int16_t>(v * 32767));
+    }
+    return samples;
+}
+
+// Energy of the left channel's second difference against its energy: corners (clipping, crackle)
+// raise it, smooth changes of level hardly do.
+double roughness(const std::vector<float>& s) {
+    double corners = 0, energy = 0;
+    for (size_t i = 2; i + 2 < s.size(); i += 2) {
+        const double d = double{s[i + 2]} - 2.0 * s[i] + s[i - 2];
+        corners += d * d;
+        energy += double{s[i]} * s[i];
+    }
+    return corners / energy;
+}
+
+// Ten loud effects started together: no run of three samples at full scale, never beyond the
+// limit, and far smoother than the clipped sum would be.
+TEST_F(MixerTest, TenEffectsAtOnceAreTurnedDownNotClipped) {
+    const auto one = thump(13230);
+    std::vector<std::unique_ptr<Morv::Sound>> sounds;
+    for (int i = 0; i < 10; ++i) {
+        sounds.push_back(sound(one));
+        Morv::Mixer::play(sounds.back().get());
+    }
+    const auto out = mix(static_cast<int>(one.size()));
+    std::vector<float> clipped;
+    int run = 0, longestRun = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const int16_t pcm = Morv::Audio::toPcm(out[i]);
+        run = (pcm >= 32767 || pcm <= -32767) ? run + 1 : 0;
+        longestRun = std::max(longestRun, run);
+        ASSERT_LE(std::abs(out[i]), Morv::Mixer::limit + 1e-6f) << i;
+        clipped.push_back(std::clamp(10.0f * one[i] / 32767.0f, -1.0f, 1.0f));
+    }
+    EXPECT_LT(longestRun, 3);
+    std::printf("roughness: limited %.3g, clipped %.3g\n", roughness(out), roughness(clipped));
+    EXPECT_LT(roughness(out), roughness(clipped) / 5) << "crackles like a clipped sum";
 }
 
 TEST_F(MixerTest, SeventeenthSoundIsDroppedNotQueued) {
@@ -133,32 +189,24 @@ TEST_F(MixerTest, ConversionTruncatesTowardZeroAndNeverWraps) {
           Case{0.5f, 16383}, Case{0.0f, 0}, Case{2.0f, 32767}, Case{-3.0f, -32767}}) {
         EXPECT_EQ(Morv::Audio::toPcm(c.in), c.out) << c.in;
     }
-    // Through the mixer: the most negative sample clamps to -1.0, not below.
+    // Through the mixer: the most negative sample is held at the limit, never wrapped.
     const auto s = sound({-32768, -32767});
     Morv::Mixer::play(s.get());
     const auto out = mix(2);
-    EXPECT_EQ(Morv::Audio::toPcm(out[0]), -32767);
-    EXPECT_EQ(Morv::Audio::toPcm(out[1]), -32767);
+    EXPECT_EQ(Morv::Audio::toPcm(out[0]), Morv::Audio::toPcm(-Morv::Mixer::limit));
+    EXPECT_EQ(Morv::Audio::toPcm(out[1]), Morv::Audio::toPcm(-Morv::Mixer::limit));
 }
 
-TEST_F(MixerTest, SoundAtFullScaleWithMusicStaysAtFullScale) {
+TEST_F(MixerTest, SoundAtFullScaleWithMusicIsHeldAtTheLimitNeverWrapped) {
     const std::string music = ogg(support::sine(4410, 0.6), 2);
-    Morv::SoundStream reference(music, false);
     Morv::SoundStream stream(music, false);
     const auto full = sound(std::vector<int16_t>(4000, 32767));
     Morv::Mixer::play(full.get());
     Morv::Mixer::play(&stream);
-    int positive = 0;
     for (float s : mix(4000)) {
-        const float r = reference.nextSample();
-        if (r > 0.0f) {
-            ++positive;
-            EXPECT_EQ(Morv::Audio::toPcm(s), 32767) << r;
-        } else {
-            EXPECT_FLOAT_EQ(s, 1.0f + r);
-        }
+        ASSERT_GT(s, 0.0f) << "full scale plus at most 0.6 stays positive";
+        ASSERT_LE(s, Morv::Mixer::limit + 1e-6f);
     }
-    EXPECT_GT(positive, 1000);
 }
 
 TEST_F(MixerTest, StreamAtItsEndIsSilentOrLoopsWithoutAGap) {
@@ -225,6 +273,55 @@ TEST_F(MixerTest, ReleasedSoundLivesUntilItsSlotIsDone) {
     // Nothing plays it: released at once.
     Morv::Mixer::release(sound({5, 6}));
     EXPECT_EQ(Morv::Mixer::retiredCount(), 0);
+}
+
+// Music changes: a stop fades the stream out and frees its slot, a play from the start rewinds
+// it, a gain change glides; the master volume scales everything and mute gives digital silence.
+TEST_F(MixerTest, StreamsStopRestartAndTakeTheirGainSmoothly) {
+    const std::string music = ogg(support::sine(44100, 0.5), 2);
+    Morv::SoundStream reference(music, true);
+    std::vector<float> once;
+    for (int i = 0; i < 44100 * 2; ++i) once.push_back(reference.nextSample());
+
+    Morv::SoundStream stream(music, true);
+    Morv::Mixer::play(&stream);
+    const auto start = mix(2000);
+    for (int i = 0; i < 2000; ++i) ASSERT_FLOAT_EQ(start[i], once[i]) << i;
+
+    Morv::Mixer::stop(&stream);
+    EXPECT_FALSE(Morv::Mixer::isPlaying(&stream));
+    const auto fading = mix(44100);
+    for (int i = 1; i < 200; ++i) {
+        ASSERT_LT(std::abs(fading[i] - fading[i - 1]), 0.05f) << "no click at " << i;
+    }
+    for (int i = 40000; i < 44100; ++i) ASSERT_EQ(fading[i], 0.0f) << i;
+    EXPECT_EQ(Morv::Mixer::streamIn(0), nullptr) << "the slot is free once faded";
+
+    Morv::Mixer::play(&stream, 1.0f, true);
+    const auto again = mix(2000);
+    for (int i = 0; i < 2000; ++i) ASSERT_FLOAT_EQ(again[i], once[i]) << "from the start, " << i;
+    size_t position = 2000;  // in the stream, in samples; the stream loops every once.size()
+
+    struct Change {
+        float gain, volume;
+        bool muted;
+    };
+    for (const Change c : {Change{0.25f, 1.0f, false}, Change{0.25f, 0.5f, false},
+                           Change{0.25f, 0.5f, true}, Change{1.0f, 1.0f, false}}) {
+        Morv::Mixer::setGain(&stream, c.gain);
+        Morv::Mixer::setVolume(c.volume);
+        Morv::Mixer::setMuted(c.muted);
+        const auto settled = mix(44100);
+        for (size_t i = 40000; i < settled.size(); ++i) {
+            if (c.muted) {
+                ASSERT_EQ(settled[i], 0.0f) << "digital silence, " << i;
+            } else {
+                const float expected = c.gain * c.volume * once[(position + i) % once.size()];
+                ASSERT_NEAR(settled[i], expected, 1e-3) << c.gain << " " << c.volume << ", " << i;
+            }
+        }
+        position += settled.size();
+    }
 }
 
 }  // namespace

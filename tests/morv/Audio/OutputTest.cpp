@@ -2,6 +2,9 @@
 // whose .asoundrc chooses the "default" device.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -45,7 +48,10 @@ TEST(AudioOutputTest, MissingDeviceLeavesTheProgramRunningSilently) {
     const ProbeRun run =
         probe(home, "pcm.!default { type hw card 97 }\n", {"silent", wav(home, "beep.wav", 44100)});
     EXPECT_EQ(run.result.status, 0) << run.describe();
-    EXPECT_EQ(run.result.err.rfind("cannot open audio device default (", 0), 0u) << run.describe();
+    // One line, in the program's words; nothing from the ALSA library.
+    EXPECT_TRUE(std::regex_match(run.result.err,
+                                 std::regex("no sound device \\([^\n]+\\): playing silently\n")))
+        << run.describe();
     EXPECT_NE(run.result.out.find("busy slots 0\n"), std::string::npos) << run.describe();
     EXPECT_NE(run.result.out.find("still running\n"), std::string::npos) << run.describe();
 }
@@ -55,7 +61,9 @@ TEST(AudioOutputTest, SetUpFailureAfterOpeningAlsoRunsOnSilently) {
     const ProbeRun run =
         probe(home, clockedDevice("channels 1"), {"silent", wav(home, "beep.wav", 1000)});
     EXPECT_EQ(run.result.status, 0) << run.describe();
-    EXPECT_EQ(run.result.err, "cannot set channel count (Invalid argument)\n") << run.describe();
+    EXPECT_EQ(run.result.err,
+              "no sound device (cannot set channel count: Invalid argument): playing silently\n")
+        << run.describe();
     EXPECT_NE(run.result.out.find("still running\n"), std::string::npos) << run.describe();
 }
 
@@ -84,6 +92,24 @@ TEST(AudioOutputTest, ManyPlaysAndReleasesWhileTheThreadMixes) {
     EXPECT_EQ(run.result.status, 0) << run.describe();
     EXPECT_EQ(run.result.err, "") << run.describe();
     EXPECT_NE(run.result.out.find("output playing\n"), std::string::npos) << run.describe();
+}
+
+// ALSA's file device takes frames as fast as they come; over a minute the sound written must
+// still keep to the wall clock.
+TEST(AudioOutputTest, ADeviceThatNeverBlocksIsFedInRealTime) {
+    support::TempDir home;
+    const auto capture = home / "capture.raw";
+    const ProbeRun run = probe(home,
+                               "pcm.!default { type file slave.pcm \"null\" file \"" +
+                                   capture.string() + "\" format \"raw\" }\n",
+                               {"realtime", "60"});
+    ASSERT_EQ(run.result.status, 0) << run.describe();
+    double wall = 0;
+    ASSERT_EQ(std::sscanf(run.result.out.c_str(), "seconds %lf", &wall), 1) << run.describe();
+    const double played = static_cast<double>(std::filesystem::file_size(capture)) / 4.0 / 44100.0;
+    std::printf("%.3f s of sound written in %.3f s (%+.2f %%)\n", played, wall,
+                100.0 * (played / wall - 1.0));
+    EXPECT_NEAR(played / wall, 1.0, 0.02);
 }
 
 }  // namespace

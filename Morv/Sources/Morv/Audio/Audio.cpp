@@ -43,52 +43,56 @@ uint32_t advance(uint32_t position) {
     return position >= static_cast<uint32_t>(Audio::ringBytes) ? 0 : position;
 }
 
-// Each step of the device set-up; a failure prints its message with the ALSA error text.
-bool check(int result, const char* message) {
+// Why the device could not be set up, for the one line the thread prints then.
+char setUpFailure[256] = "";
+
+// Each step of the device set-up; a failure keeps the step and ALSA's reason.
+bool check(int result, const char* step) {
     if (result < 0) {
-        std::fprintf(stderr, message, snd_strerror(result));
+        std::snprintf(setUpFailure, sizeof setUpFailure, "%s%s%s", step, *step ? ": " : "",
+                      snd_strerror(result));
         return false;
     }
     return true;
 }
 
+// The library's own diagnostics would repeat, over several lines and in its own words, what the
+// one line about a missing device says.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
 snd_pcm_t* openDevice() {
     snd_pcm_t* pcm = nullptr;
-    if (!check(snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0),
-               "cannot open audio device default (%s)\n")) {
+    if (!check(snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0), "")) {
         return nullptr;
     }
     snd_pcm_hw_params_t* hw = nullptr;
     snd_pcm_sw_params_t* sw = nullptr;
     unsigned int rate = wantedRate;
     snd_pcm_uframes_t bufferSize = 0;
-    bool ok = check(snd_pcm_hw_params_malloc(&hw),
-                    "cannot allocate hardware parameter structure (%s)\n") &&
-              check(snd_pcm_hw_params_any(pcm, hw),
-                    "cannot initialize hardware parameter structure (%s)\n") &&
-              check(snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED),
-                    "cannot set access type (%s)\n") &&
-              check(snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16_LE),
-                    "cannot set sample format (%s)\n") &&
-              check(snd_pcm_hw_params_set_rate_near(pcm, hw, &rate, nullptr),
-                    "cannot set sample rate (%s)\n") &&
-              check(snd_pcm_hw_params_set_channels(pcm, hw, 2), "cannot set channel count (%s)\n");
+    bool ok =
+        check(snd_pcm_hw_params_malloc(&hw), "cannot allocate hardware parameter structure") &&
+        check(snd_pcm_hw_params_any(pcm, hw), "cannot initialize hardware parameter structure") &&
+        check(snd_pcm_hw_params_set_access(pcm, hw, SND_PCM_ACCESS_RW_INTERLEAVED),
+              "cannot set access type") &&
+        check(snd_pcm_hw_params_set_format(pcm, hw, SND_PCM_FORMAT_S16_LE),
+              "cannot set sample format") &&
+        check(snd_pcm_hw_params_set_rate_near(pcm, hw, &rate, nullptr), "cannot set sample rate") &&
+        check(snd_pcm_hw_params_set_channels(pcm, hw, 2), "cannot set channel count");
     if (ok) {
         // Near rather than exact: real hardware often cannot take exactly rate / 8 frames.
         bufferSize = rate / 8;
-        ok = check(snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &bufferSize),
-                   "cannot set buffer size (%s)\n") &&
-             check(snd_pcm_hw_params(pcm, hw), "cannot set parameters (%s)\n") &&
-             check(snd_pcm_sw_params_malloc(&sw),
-                   "cannot allocate software parameters structure (%s)\n") &&
-             check(snd_pcm_sw_params_current(pcm, sw),
-                   "cannot initialize software parameters structure (%s)\n") &&
-             check(snd_pcm_sw_params_set_avail_min(pcm, sw, availMin),
-                   "cannot set minimum available count (%s)\n") &&
-             check(snd_pcm_sw_params_set_start_threshold(pcm, sw, 0),
-                   "cannot set start mode (%s)\n") &&
-             check(snd_pcm_sw_params(pcm, sw), "cannot set software parameters (%s)\n") &&
-             check(snd_pcm_prepare(pcm), "cannot prepare audio interface for use (%s)\n");
+        ok =
+            check(snd_pcm_hw_params_set_buffer_size_near(pcm, hw, &bufferSize),
+                  "cannot set buffer size") &&
+            check(snd_pcm_hw_params(pcm, hw), "cannot set parameters") &&
+            check(snd_pcm_sw_params_malloc(&sw), "cannot allocate software parameters structure") &&
+            check(snd_pcm_sw_params_current(pcm, sw),
+                  "cannot initialize software parameters structure") &&
+            check(snd_pcm_sw_params_set_avail_min(pcm, sw, availMin),
+                  "cannot set minimum available count") &&
+            check(snd_pcm_sw_params_set_start_threshold(pcm, sw, 0), "cannot set start mode") &&
+            check(snd_pcm_sw_params(pcm, sw), "cannot set software parameters") &&
+            check(snd_pcm_prepare(pcm), "cannot prepare audio interface for use");
     }
     if (hw) snd_pcm_hw_params_free(hw);
     if (sw) snd_pcm_sw_params_free(sw);
@@ -102,14 +106,15 @@ snd_pcm_t* openDevice() {
 }
 
 // A device that takes frames as fast as they come (ALSA's null and file devices) would have this
-// thread mix flat out on a core. Output is held to real time: the thread sleeps while it is more
-// than two device buffers ahead of the clock. A sound card makes the thread wait long before that,
-// and the count starts afresh every second and whenever the thread is behind, so that a card's
-// clock running a little fast never makes it sleep either.
-void holdToRealTime(snd_pcm_uframes_t frames) {
+// thread mix flat out on a core, and the sound would run ahead of the game. Such a device is
+// empty each time it is asked; while it is, output is held to real time: the thread sleeps while
+// it is more than two device buffers ahead of the clock, counted from when it first was. A sound
+// card keeps sound queued and paces the thread itself: the count starts afresh, so its clock
+// running a little fast never makes the thread sleep.
+void holdToRealTime(snd_pcm_uframes_t frames, bool deviceEmpty) {
     const auto now = std::chrono::steady_clock::now();
     const double elapsed = std::chrono::duration<double>(now - paceStart).count();
-    if (elapsed > 1.0 || static_cast<double>(pacedFrames) < elapsed * deviceRate) {
+    if (!deviceEmpty || static_cast<double>(pacedFrames) < elapsed * deviceRate) {
         paceStart = now;
         pacedFrames = 0;
     }
@@ -167,6 +172,7 @@ bool playOnce(snd_pcm_t* pcm) {
                      static_cast<int>(avail));
         return false;
     }
+    const bool deviceEmpty = static_cast<snd_pcm_uframes_t>(avail) >= deviceBuffer;
     // The ring holds 16384 frames; one chunk per round keeps the mixer well inside it whatever
     // buffer size the device chose.
     avail = std::min<snd_pcm_sframes_t>(avail, Audio::chunkFrames);
@@ -192,7 +198,7 @@ bool playOnce(snd_pcm_t* pcm) {
         std::fputs("playback callback failed\n", stderr);
         return false;
     }
-    holdToRealTime(written);
+    holdToRealTime(written, deviceEmpty);
     return true;
 }
 
@@ -214,6 +220,7 @@ void Audio::init() {
     readPosition = 0;
     running.store(true, std::memory_order_release);
     reclaimed.store(false);
+    snd_lib_error_set_handler(&quietAlsa);
     outputState.store(State::SettingUp, std::memory_order_release);
     if (pthread_create(&thread, nullptr, &Audio::run, nullptr) != 0) {
         std::fprintf(stderr, "cannot start the audio thread (%s)\n", std::strerror(errno));
@@ -283,6 +290,8 @@ void* Audio::run(void*) {
         while (running.load(std::memory_order_acquire) && playOnce(pcm)) {
         }
         snd_pcm_close(pcm);
+    } else {
+        std::fprintf(stderr, "no sound device (%s): playing silently\n", setUpFailure);
     }
     // Published last: whoever sees Stopped may touch the slots this thread read.
     running.store(false, std::memory_order_release);

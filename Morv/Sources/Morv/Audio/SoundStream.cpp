@@ -134,7 +134,7 @@ bool SoundStream::refill() {
     int section = 0;
     long got = ov_read_float(&decoder->file, &pcm, runFrames, &section);
     if (got <= 0) {
-        if (!looping) return false;
+        if (!isLooping()) return false;
         if (ov_raw_seek(&decoder->file, 0) != 0) return false;
         got = ov_read_float(&decoder->file, &pcm, runFrames, &section);
         if (got <= 0) return false;
@@ -147,6 +147,12 @@ bool SoundStream::refill() {
     runLength = static_cast<int>(2 * got);
     runPosition = 0;
     return true;
+}
+
+void SoundStream::rewind() {
+    runLength = 0;
+    runPosition = 0;
+    if (decoder) ov_raw_seek(&decoder->file, 0);
 }
 
 float SoundStream::nextSample() {

@@ -2,6 +2,7 @@
 // Music held compressed in memory: an OGG Vorbis file decoded in short runs of stereo frames on
 // the output thread, optionally looping.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,7 +24,12 @@ public:
     // file plays on the left.
     float nextSample();
 
-    bool isLooping() const { return looping; }
+    // Output thread only: the next sample is the first one of the stream again.
+    void rewind();
+
+    // Safe from any thread; takes effect when the stream next reaches its end.
+    void setLooping(bool loop) { looping.store(loop, std::memory_order_relaxed); }
+    bool isLooping() const { return looping.load(std::memory_order_relaxed); }
     bool isOpen() const { return decoder != nullptr; }
     // Frames in one pass through the file.
     std::int64_t frames() const { return totalFrames; }
@@ -40,7 +46,7 @@ private:
     struct Decoder;
     std::unique_ptr<Decoder> decoder;
     Source source;
-    bool looping;
+    std::atomic<bool> looping;
     std::int64_t totalFrames = 0;
     // Decoded frames not yet handed out, interleaved left/right.
     static constexpr int runFrames = 256;
