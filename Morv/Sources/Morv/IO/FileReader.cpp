@@ -6,6 +6,15 @@
 
 namespace Morv {
 
+namespace {
+
+std::string& dataFolder() {
+    static std::string folder;
+    return folder;
+}
+
+}  // namespace
+
 FileReader::FileReader(const std::string& name) {
     // No caller can go on without its file.
     if (!open(name)) std::exit(1);
@@ -15,8 +24,19 @@ FileReader::~FileReader() {
     close();
 }
 
-bool FileReader::open(const std::string& name) {
+void FileReader::setFolder(const std::string& folder) {
+    dataFolder() = folder;
+}
+
+std::string FileReader::pathOf(const std::string& name) {
+    const std::string& folder = dataFolder();
+    if (folder.empty() || name.empty() || name.front() == '/') return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+bool FileReader::open(const std::string& given) {
     close();
+    const std::string name = pathOf(given);
     file = std::fopen(name.c_str(), "rb");
     struct stat info {};
     // A directory opens as a stream on Linux but has no bytes to give.

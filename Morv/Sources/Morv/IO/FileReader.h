@@ -1,4 +1,5 @@
-// Reads a file through a C stdio stream; a file that cannot be opened ends the process.
+// Reads a file through a C stdio stream; a file that cannot be opened ends the process. Relative
+// names are read from the data folder, so the game runs from any working directory.
 #pragma once
 
 #include <cstdint>
@@ -24,9 +25,15 @@ public:
     void seek(std::int32_t position) override;
 
     // Opens for reading in binary mode and measures the size. On failure prints
-    // "Could not open <name>" on standard output and returns false.
+    // "Could not open <path>" on standard output and returns false.
     bool open(const std::string& name);
     void close();
+
+    // The folder relative names are read from; empty (the default) is the working directory.
+    // Set once by the executable before start-up.
+    static void setFolder(const std::string& folder);
+    // Where a name is read from: absolute names as they are, others inside the data folder.
+    static std::string pathOf(const std::string& name);
 
 private:
     std::FILE* file = nullptr;
