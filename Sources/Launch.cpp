@@ -25,7 +25,7 @@ State& state() {
 }
 
 // Options are taken in order, so the last of --fullscreen and --windowed wins. To add one, add
-// it here and to the manual page (packaging/vanto.6).
+// it here and to the manual page (packaging/vanto.6.in).
 quarn::CommandLine commandLine() {
     State& launch = state();
     quarn::CommandLine line(
@@ -50,7 +50,7 @@ std::vector<quarn::DataFolder::Place> dataPlaces() {
     if (variable != nullptr && variable[0] != '\0') places.push_back({"$VANTO_DATA", variable});
     const std::string executable = quarn::DataFolder::executableFolder();
     if (!executable.empty()) {
-        const auto installed = (std::filesystem::path(executable) / ".." / "share" / "vanto");
+        const auto installed = std::filesystem::path(executable) / ".." / "share" / "vanto";
         places.push_back({"installed", installed.lexically_normal().string()});
     }
     places.push_back({"current directory", ""});
