@@ -1,29 +1,29 @@
 #include "Level.h"
 
-#include "characters/Player.h"
-#include "time/Timeline.h"
 #include "Vanto.h"
+#include "characters/Player.h"
 #include "quarn/Loader.h"
 #include "quarn/Painter.h"
 #include "quarn/Scene.h"
+#include "time/Timeline.h"
 
-Level* Level::the = nullptr;
+Morv::TheOne<Level> Level::the;
 
 void Level::resetStatics() {
-    the = nullptr;
+    the.reset();
 }
 
 Level::Level()
     : timeline(nullptr), won(false), nextLevelNum(-1), nextVictoryCheck(0), _anyKey(true) {
-    the = this;
+    the.claim(this);
 }
 
 Level::~Level() {
-    if (the == this) the = nullptr;
+    the.release(this);
 }
 
 std::shared_ptr<Level> Level::get_the() {
-    return the != nullptr ? the->shared_from_this() : nullptr;
+    return the.shared();
 }
 
 bool Level::victoryActions(double) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Morv/TheOne.h"
 #include "quarn/Sprite.h"
 
 namespace quarn {
@@ -60,5 +61,5 @@ public:
     static void panCamera(int32_t target, int32_t step);
 
 private:
-    static Level* the;
+    static Morv::TheOne<Level> the;
 };

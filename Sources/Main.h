@@ -5,6 +5,7 @@
 class Main {
 public:
     static void main();
-    // Start values of every game class's class-wide state; main runs it first.
+    // Start values of the framework's and every game class's class-wide state; main runs it
+    // first, and game tests before each case.
     static void boot();
 };

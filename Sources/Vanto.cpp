@@ -5,26 +5,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include "Morv/Fatal.h"
 
-#include "soldiers/Boss.h"
-#include "objects/Car.h"
-#include "objects/Computer.h"
-#include "time/DestructibleSprite.h"
-#include "objects/Door.h"
-#include "soldiers/Enemy.h"
-#include "objects/Gate.h"
-#include "objects/Gatter.h"
 #include "Level.h"
 #include "characters/Player.h"
 #include "characters/PlayerAgent.h"
 #include "characters/PlayerBlondie.h"
 #include "characters/PlayerBullie.h"
 #include "characters/PlayerProfessor.h"
-#include "time/TimeTravelSprite.h"
-#include "objects/Window.h"
 #include "levels/Intro.h"
 #include "levels/Level1.h"
 #include "levels/Level2.h"
+#include "objects/Car.h"
+#include "objects/Computer.h"
+#include "objects/Door.h"
+#include "objects/Gate.h"
+#include "objects/Gatter.h"
+#include "objects/Window.h"
 #include "projectiles/Machinegun.h"
 #include "quarn/Blob.h"
 #include "quarn/Configuration.h"
@@ -39,8 +36,12 @@
 #include "quarn/Tile.h"
 #include "quarn/Trace.h"
 #include "quarn/math/Random.h"
+#include "soldiers/Boss.h"
+#include "soldiers/Enemy.h"
+#include "time/DestructibleSprite.h"
+#include "time/TimeTravelSprite.h"
 
-Vanto* Vanto::instance = nullptr;
+Morv::TheOne<Vanto> Vanto::instance;
 
 namespace {
 
@@ -75,11 +76,7 @@ int32_t readS32BE(const std::vector<std::uint8_t>& bytes, std::size_t at) {
 }
 
 [[noreturn]] void brokenLevel(const std::string& name, const std::string& problem) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", name.c_str(), problem.c_str());
-    std::fflush(stderr);
-    // No static destructors: the audio thread may still be mixing.
-    std::_Exit(1);
+    Morv::fatal(Morv::FatalStream::Err, name + ": " + problem);
 }
 
 enum class Group { Hero, Enemy, Other };
@@ -128,7 +125,7 @@ LevelObject makeObject(int32_t type, double x, double y) {
 }  // namespace
 
 void Vanto::resetStatics() {
-    instance = nullptr;
+    instance.reset();
 }
 
 Vanto::Vanto()
@@ -141,16 +138,15 @@ Vanto::Vanto()
       mode(Mode::Loading),
       mouseX(0),
       mouseY(0) {
-    instance = this;
+    instance.claim(this);
 }
 
 Vanto::~Vanto() {
-    if (instance == this) instance = nullptr;
+    instance.release(this);
 }
 
 std::shared_ptr<Vanto> Vanto::getInstance() {
-    if (instance == nullptr) return nullptr;
-    return std::static_pointer_cast<Vanto>(instance->shared_from_this());
+    return instance.shared();
 }
 
 bool Vanto::isCollidable(int32_t tile) {
@@ -287,7 +283,7 @@ void Vanto::startGame(int32_t count, const std::vector<int32_t>& objects) {
             (*map)[column][row] = originalmap[column][row];
         }
     }
-    for (int32_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
         const int32_t type = objects[3 * i];
         const double x = 2.0 * objects[3 * i + 1];
         const double y = 2.0 * objects[3 * i + 2];
@@ -422,8 +418,9 @@ void Vanto::drawPlayerInfo(const std::shared_ptr<quarn::Painter>& painter, int32
         painter->fillRect(x - 10, y + 55, 50, 10);
     }
     painter->setColor(color);
-    if (index >= 0 && static_cast<std::size_t>(index) < minis.size() && minis[index]) {
-        painter->drawImage(minis[index], x, y - 20);
+    if (index >= 0 && static_cast<std::size_t>(index) < minis.size() &&
+        minis[static_cast<std::size_t>(index)]) {
+        painter->drawImage(minis[static_cast<std::size_t>(index)], x, y - 20);
     }
     painter->setColor(quarn::Color::fromBytes(50, 50, 50));
     painter->fillRect(x, y + 45, 40, 10);

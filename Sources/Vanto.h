@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Mode.h"
+#include "Morv/TheOne.h"
 #include "quarn/Color.h"
 #include "quarn/Game.h"
 #include "quarn/Tilemap.h"
@@ -84,7 +85,7 @@ public:
     static std::string checkLevelBlob(const std::vector<std::uint8_t>& bytes);
 
 private:
-    static Vanto* instance;
+    static Morv::TheOne<Vanto> instance;
 
     // Fires and clears the pending mouse ability with the game clock.
     void firePendingMouseAction();

@@ -6,7 +6,6 @@
 #include "Launch.h"
 #include "Main.h"
 #include "Morv/Entry.h"
-#include "quarn/Boot.h"
 #include "quarn/Starter.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +13,6 @@ int main(int argc, char** argv) {
         return *status;
     Morv::Framework framework;
     framework.boot = [] {
-        quarn::boot();
         Launch::applySettings();
         Main::main();
     };

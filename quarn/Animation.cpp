@@ -42,7 +42,7 @@ int32_t Animation::getIndex() {
 
 int32_t Animation::get() {
     if (index < 0 || index >= static_cast<int64_t>(indices->size())) return 0;
-    return (*indices)[index];
+    return (*indices)[static_cast<std::size_t>(index)];
 }
 
 void Animation::take(const std::shared_ptr<Animation>& other) {

@@ -24,7 +24,7 @@ void sweep(CollisionLayer::Sprites& group) {
 
 std::shared_ptr<Sprite> at(const CollisionLayer::Sprites& group, int32_t index) {
     if (index < 0 || index >= static_cast<int64_t>(group.size())) return nullptr;
-    return group[index];
+    return group[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
@@ -162,7 +162,7 @@ void CollisionLayer::line(double xstart, double ystart, double xend, double yend
                 // A lift lasts only until the next vertical step sets y from py again.
                 if (climb(s)) continue;
                 s->y += 3;
-                s->x -= stepx;
+                s->x -= static_cast<double>(stepx);
                 s->hitFrom(wallSide);
                 blockedHorizontally = true;
                 break;
@@ -173,7 +173,7 @@ void CollisionLayer::line(double xstart, double ystart, double xend, double yend
             py += stepy;
             s->y = static_cast<double>(py);
             if (map->collides(s)) {
-                s->y -= stepy;
+                s->y -= static_cast<double>(stepy);
                 s->hitFrom(floorSide);
                 break;
             }
@@ -189,7 +189,7 @@ void CollisionLayer::line(double xstart, double ystart, double xend, double yend
         for (int64_t y = py + stepy;; y += stepy) {
             s->y = static_cast<double>(y);
             if (map->collides(s)) {
-                s->y -= stepy;
+                s->y -= static_cast<double>(stepy);
                 s->hitFrom(floorSide);
                 return;
             }
@@ -209,7 +209,7 @@ void CollisionLayer::line(double xstart, double ystart, double xend, double yend
         s->x = static_cast<double>(x);
         if (map->collides(s) && !climb(s)) {
             s->y += 3;
-            s->x -= stepx;
+            s->x -= static_cast<double>(stepx);
             s->hitFrom(wallSide);
             return;
         }

@@ -140,7 +140,9 @@ void ColoredShaderPainter::initBuffers() {
     triangleVertices = &triangleVertexBuffer->lock();
     triangleIndexBuffer = g.createIndexBuffer(triangleBufferSize * 3);
     std::vector<int>& triangleIndices = triangleIndexBuffer->lock();
-    for (int i = 0; i < triangleBufferSize * 3; ++i) triangleIndices[i] = i;
+    for (int i = 0; i < triangleBufferSize * 3; ++i) {
+        triangleIndices[static_cast<std::size_t>(i)] = i;
+    }
     triangleIndexBuffer->unlock();
 }
 

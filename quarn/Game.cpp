@@ -9,12 +9,10 @@
 
 namespace quarn {
 
-std::shared_ptr<Game> Game::the;
-Game* Game::claimedDuringConstruction = nullptr;
+Morv::TheOne<Game> Game::the;
 
 void Game::resetStatics() {
-    the = nullptr;
-    claimedDuringConstruction = nullptr;
+    the.reset();
 }
 
 Game::Game(const std::string& name_, bool withHighscores) {
@@ -28,7 +26,7 @@ Game::Game(const std::string& name_, bool withHighscores) {
 }
 
 Game::~Game() {
-    if (claimedDuringConstruction == this) claimedDuringConstruction = nullptr;
+    the.release(this);
 }
 
 void Game::onClose() {}
@@ -75,26 +73,15 @@ void Game::loadFinished() {
 }
 
 void Game::setInstance() {
-    if (auto self = weak_from_this().lock()) {
-        the = self;
-        claimedDuringConstruction = nullptr;
-    } else {
-        claimedDuringConstruction = this;
-    }
+    the.claim(this);
 }
 
 std::shared_ptr<Game> Game::get_the() {
-    if (claimedDuringConstruction) {
-        if (auto self = claimedDuringConstruction->weak_from_this().lock()) the = self;
-        // A screen that is still being constructed stays claimed until it is complete.
-        if (the.get() == claimedDuringConstruction) claimedDuringConstruction = nullptr;
-    }
-    return the;
+    return the.shared();
 }
 
 void Game::set_the(const std::shared_ptr<Game>& game) {
-    the = game;
-    claimedDuringConstruction = nullptr;
+    the.keep(game);
 }
 
 }  // namespace quarn

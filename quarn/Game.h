@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Morv/TheOne.h"
 #include "quarn/Button.h"
 #include "quarn/Key.h"
 
@@ -62,10 +63,8 @@ public:
     static void resetStatics();
 
 private:
-    static std::shared_ptr<Game> the;
-    // A screen cannot hand out a shared reference to itself while it is being constructed, so the
-    // constructor's claim is kept here and taken up by the first get_the after construction.
-    static Game* claimedDuringConstruction;
+    // A screen claims it in its constructor; one given by set_the is kept alive by it.
+    static Morv::TheOne<Game> the;
 };
 
 }  // namespace quarn

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
+#include "Morv/Fatal.h"
 
 #include "quarn/Blob.h"
 #include "quarn/Font.h"
@@ -21,7 +22,7 @@ using loader::Asset;
 using loader::Room;
 using nlohmann::json;
 
-std::shared_ptr<Loader> Loader::the;
+Morv::TheOne<Loader> Loader::the;
 
 namespace {
 
@@ -103,11 +104,7 @@ void Loader::init(const std::shared_ptr<Loader>& loader) {
 }
 
 void Loader::projectError(const std::string& culprit) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", projectFile, culprit.c_str());
-    std::fflush(stderr);
-    // No static destructors: the audio thread may still be mixing.
-    std::_Exit(1);
+    Morv::fatal(Morv::FatalStream::Err, std::string(projectFile) + ": " + culprit);
 }
 
 void Loader::quit() {}

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "Morv/TheOne.h"
 #include "quarn/loader/Asset.h"
 #include "quarn/loader/Room.h"
 
@@ -32,7 +33,7 @@ public:
     template <class T>
     using Map = std::map<std::string, std::shared_ptr<T>>;
 
-    static std::shared_ptr<Loader> the;
+    static Morv::TheOne<Loader> the;
 
     Callback loadFinished;
     std::vector<std::shared_ptr<loader::Asset>> enqueued;

@@ -17,13 +17,11 @@ std::shared_ptr<graphics::VertexBuffer> makeVertexBuffer(
 std::shared_ptr<graphics::IndexBuffer> makeIndexBuffer(int32_t count) {
     auto buffer = Sys::graphics->createIndexBuffer(count * 6);
     std::vector<int>& indices = buffer->lock();
+    // Two triangles per quad over its four corners.
+    constexpr int corners[6] = {0, 1, 2, 0, 2, 3};
     for (int i = 0; i < count; ++i) {
-        indices[i * 6 + 0] = i * 4 + 0;
-        indices[i * 6 + 1] = i * 4 + 1;
-        indices[i * 6 + 2] = i * 4 + 2;
-        indices[i * 6 + 3] = i * 4 + 0;
-        indices[i * 6 + 4] = i * 4 + 2;
-        indices[i * 6 + 5] = i * 4 + 3;
+        for (int k = 0; k < 6; ++k)
+            indices[static_cast<std::size_t>(i * 6 + k)] = i * 4 + corners[k];
     }
     buffer->unlock();
     return buffer;

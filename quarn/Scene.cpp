@@ -8,7 +8,7 @@
 
 namespace quarn {
 
-std::shared_ptr<Scene> Scene::the;
+Morv::TheOne<Scene> Scene::the;
 
 namespace {
 
@@ -50,8 +50,8 @@ Scene::Scene()
 }
 
 std::shared_ptr<Scene> Scene::get_the() {
-    if (!the) the = std::make_shared<Scene>();
-    return the;
+    if (!the) the.keep(std::make_shared<Scene>());
+    return the.shared();
 }
 
 void Scene::resetStatics() {

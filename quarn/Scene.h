@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "Morv/TheOne.h"
 #include "quarn/CollisionLayer.h"
 #include "quarn/Color.h"
 #include "quarn/Sprite.h"
@@ -77,7 +78,7 @@ public:
     virtual void clear();
 
 private:
-    static std::shared_ptr<Scene> the;
+    static Morv::TheOne<Scene> the;
 
     void markRemoved(const std::shared_ptr<Sprite>& sprite);
     void renderLayers(const std::shared_ptr<Painter>& painter, const Tilemaps& maps,

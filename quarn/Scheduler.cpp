@@ -59,7 +59,7 @@ void Scheduler::resetStatics() {
 }
 
 void Scheduler::init() {
-    difs.assign(DIF_COUNT - 1, 0.0);
+    difs.assign(static_cast<std::size_t>(DIF_COUNT - 1), 0.0);
     running = false;
     stopped = false;
     halted_count = 0;
@@ -89,7 +89,7 @@ void Scheduler::start() {
 
 void Scheduler::initSchedulerRun() {
     stamp = getCurrentTimestamp();
-    difs.assign(std::max<int32_t>(DIF_COUNT, 0), 0.0);
+    difs.assign(static_cast<std::size_t>(std::max<int32_t>(DIF_COUNT, 0)), 0.0);
 }
 
 void Scheduler::stop() {
@@ -124,9 +124,10 @@ void Scheduler::executeFrame() {
                 sample = dif;
             }
             double sum = sample;
-            for (int32_t i = 0; i < DIF_COUNT - 1; ++i) sum += difs[i];
-            for (int32_t i = 0; i < DIF_COUNT - 2; ++i) difs[i] = difs[i + 1];
-            difs[DIF_COUNT - 2] = sample;
+            const auto kept = static_cast<std::size_t>(DIF_COUNT - 1);
+            for (std::size_t i = 0; i < kept; ++i) sum += difs[i];
+            for (std::size_t i = 0; i + 1 < kept; ++i) difs[i] = difs[i + 1];
+            difs[kept - 1] = sample;
             frameEnd += timespanToTicks(sum / DIF_COUNT);
         }
     }

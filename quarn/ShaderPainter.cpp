@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include "Morv/Fatal.h"
 
 #include "quarn/ColoredShaderPainter.h"
 #include "quarn/ImageShaderPainter.h"
@@ -49,9 +50,7 @@ void ShaderPainter::setScreenSize(int32_t w, int32_t h, double bx, double by) {
 std::shared_ptr<Blob> ShaderPainter::shaderSource(const std::string& file) {
     std::shared_ptr<Blob> source = Loader::the ? Loader::the->getShader(file) : nullptr;
     if (!source) {
-        std::printf("Could not find shader %s\n", file.c_str());
-        std::fflush(stdout);
-        std::exit(1);
+        Morv::fatal(Morv::FatalStream::Out, "Could not find shader " + file);
     }
     return source;
 }

@@ -48,7 +48,8 @@ void TextShaderPainter::drawString(const std::string& text, const Color& color, 
     double scaleS = static_cast<double>(atlas.get_width()) / atlas.get_realWidth();
     double scaleT = static_cast<double>(atlas.get_height()) / atlas.get_realHeight();
     AlignedQuad q;
-    for (unsigned char c : text) {
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         if (!font->bakeQuad(static_cast<int32_t>(c) - Tovask::firstChar, x, y, q)) continue;
         if (bufferIndex + 1 >= bufferSize) drawBuffer();
         setRectColors(color);

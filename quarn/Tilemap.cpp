@@ -36,23 +36,24 @@ int32_t Tilemap::getWidth() {
 
 int32_t Tilemap::tileNumber(int64_t c, int64_t r) const {
     if (c < 0 || c >= static_cast<int64_t>(map->size())) return -1;
-    const std::vector<int32_t>& column = (*map)[c];
+    const std::vector<int32_t>& column = (*map)[static_cast<std::size_t>(c)];
     if (r < 0 || r >= static_cast<int64_t>(column.size())) return -1;
-    return column[r];
+    return column[static_cast<std::size_t>(r)];
 }
 
 bool Tilemap::testTile(int64_t c, int64_t r, const Rectangle& box) {
     int32_t number = tileNumber(c, r);
     const auto& tiles = *tileset->tiles;
-    if (number < 0 || number >= static_cast<int64_t>(tiles.size()) || !tiles[number]) {
+    if (number < 0 || number >= static_cast<int64_t>(tiles.size()) ||
+        !tiles[static_cast<std::size_t>(number)]) {
         return false;
     }
     Rectangle& cache = *collisionRectCache;
-    cache.x = box.x - c * tileset->TILE_WIDTH;
-    cache.y = box.y - r * tileset->TILE_HEIGHT;
+    cache.x = box.x - static_cast<double>(c * tileset->TILE_WIDTH);
+    cache.y = box.y - static_cast<double>(r * tileset->TILE_HEIGHT);
     cache.width = box.width;
     cache.height = box.height;
-    return tiles[number]->collision(collisionRectCache);
+    return tiles[static_cast<std::size_t>(number)]->collision(collisionRectCache);
 }
 
 bool Tilemap::collides(const std::shared_ptr<Sprite>& sprite) {
@@ -166,13 +167,16 @@ bool Tilemap::collidesPoint(const std::shared_ptr<math::Vector2>& point) {
     int64_t c = static_cast<int64_t>(point->x / tileset->TILE_WIDTH);
     int64_t r = static_cast<int64_t>(point->y / tileset->TILE_HEIGHT);
     if (c < 0 || c >= static_cast<int64_t>(map->size())) return false;
-    const std::vector<int32_t>& column = (*map)[c];
-    int32_t number = (r >= 0 && r < static_cast<int64_t>(column.size())) ? column[r] : 0;
+    const std::vector<int32_t>& column = (*map)[static_cast<std::size_t>(c)];
+    int32_t number = (r >= 0 && r < static_cast<int64_t>(column.size()))
+                         ? column[static_cast<std::size_t>(r)]
+                         : 0;
     const auto& tiles = *tileset->tiles;
-    if (number < 0 || number >= static_cast<int64_t>(tiles.size()) || !tiles[number]) {
+    if (number < 0 || number >= static_cast<int64_t>(tiles.size()) ||
+        !tiles[static_cast<std::size_t>(number)]) {
         return false;
     }
-    return tiles[number]->collides;
+    return tiles[static_cast<std::size_t>(number)]->collides;
 }
 
 namespace {
@@ -187,10 +191,12 @@ void Tilemap::render(const std::shared_ptr<Painter>& painter, int32_t xleft, int
     const int64_t tw = tileset->TILE_WIDTH;
     const int64_t th = tileset->TILE_HEIGHT;
     if (tw <= 0 || th <= 0) return;
-    const double left = static_cast<double>(xleft) / tw;
-    const double top = static_cast<double>(ytop) / th;
-    const double right = static_cast<double>(xleft + static_cast<int64_t>(width)) / tw + 1;
-    const double bottom = static_cast<double>(ytop + static_cast<int64_t>(height)) / th + 2;
+    const double left = static_cast<double>(xleft) / static_cast<double>(tw);
+    const double top = static_cast<double>(ytop) / static_cast<double>(th);
+    const double right =
+        static_cast<double>(xleft + static_cast<int64_t>(width)) / static_cast<double>(tw) + 1;
+    const double bottom =
+        static_cast<double>(ytop + static_cast<int64_t>(height)) / static_cast<double>(th) + 2;
     if (!repeat) {
         int64_t cx0 = static_cast<int64_t>(std::max(0.0, left));
         int64_t cx1 = static_cast<int64_t>(std::min(static_cast<double>(levelWidth), right));

@@ -33,7 +33,7 @@ void Tileset::setUp(int32_t tileWidth, int32_t tileHeight, Tiles givenTiles) {
     } else {
         tiles = std::make_shared<std::vector<std::shared_ptr<Tile>>>();
         int32_t length = getLength();
-        tiles->reserve(length);
+        tiles->reserve(static_cast<std::size_t>(length));
         for (int32_t i = 0; i < length; ++i) tiles->push_back(std::make_shared<Tile>(i, false));
     }
 }
@@ -44,14 +44,14 @@ int32_t Tileset::getLength() {
 
 std::shared_ptr<Tile> Tileset::tile(int32_t number) {
     if (number < 0 || number >= static_cast<int64_t>(tiles->size())) return nullptr;
-    return (*tiles)[number];
+    return (*tiles)[static_cast<std::size_t>(number)];
 }
 
 void Tileset::render(const std::shared_ptr<Painter>& painter, int32_t number, int32_t x,
                      int32_t y) {
     if (number < 0 || xmax <= 0) return;
     if (number >= static_cast<int64_t>(tiles->size())) return;
-    int32_t i = (*tiles)[number]->imageIndex;
+    int32_t i = (*tiles)[static_cast<std::size_t>(number)]->imageIndex;
     int32_t r = i / xmax;
     int32_t c = i - r * xmax;
     painter->drawImage2(image, c * TILE_WIDTH, r * TILE_HEIGHT, TILE_WIDTH, TILE_HEIGHT, x, y,

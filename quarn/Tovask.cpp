@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "Morv/Fatal.h"
 
 #include "quarn/Blob.h"
 #include "quarn/Loader.h"
@@ -20,9 +21,7 @@ namespace {
 // A font that cannot be read is a broken installation: say which blob and stop, as the platform
 // does for files it cannot open.
 [[noreturn]] void fail(const std::string& message) {
-    std::printf("%s\n", message.c_str());
-    std::fflush(stdout);
-    std::exit(1);
+    Morv::fatal(Morv::FatalStream::Out, message);
 }
 
 }  // namespace
@@ -109,7 +108,9 @@ double Tovask::getBaselinePosition() {
 
 double Tovask::stringWidth(const std::string& text) {
     double sum = 0;
-    for (unsigned char c : text) sum += getCharWidth(static_cast<int32_t>(c) - firstChar);
+    for (const char c : text) {
+        sum += getCharWidth(static_cast<int32_t>(static_cast<unsigned char>(c)) - firstChar);
+    }
     return sum;
 }
 

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "soldiers/Blood.h"
-#include "soldiers/Enemy.h"
 #include "Vanto.h"
 #include "quarn/Animation.h"
 #include "quarn/Color.h"
@@ -16,6 +14,8 @@
 #include "quarn/Rotation.h"
 #include "quarn/Scene.h"
 #include "quarn/Sound.h"
+#include "soldiers/Blood.h"
+#include "soldiers/Enemy.h"
 
 std::vector<Player*>& Player::jumpmans = *new std::vector<Player*>();
 std::shared_ptr<Player> Player::currentPlayer;

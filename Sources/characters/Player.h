@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "time/DestructibleSprite.h"
 #include "quarn/Direction.h"
 #include "quarn/math/Vector2.h"
+#include "time/DestructibleSprite.h"
 
 namespace quarn {
 class Animation;

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "characters/GrapleHook.h"
 #include "Vanto.h"
+#include "characters/GrapleHook.h"
 #include "projectiles/PistolProjectile.h"
 #include "quarn/Animation.h"
 #include "quarn/Color.h"

@@ -15,7 +15,8 @@ namespace {
 using Run = std::pair<int32_t, int32_t>;  // frame, number of entries
 
 void append(std::vector<int32_t>& frames, std::initializer_list<Run> runs) {
-    for (const auto& [frame, length] : runs) frames.insert(frames.end(), length, frame);
+    for (const auto& [frame, length] : runs)
+        frames.insert(frames.end(), static_cast<std::size_t>(length), frame);
 }
 
 }  // namespace

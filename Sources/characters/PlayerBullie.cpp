@@ -1,7 +1,7 @@
 #include "characters/PlayerBullie.h"
 
-#include "objects/Gatter.h"
 #include "Level.h"
+#include "objects/Gatter.h"
 #include "projectiles/FistOfDoom.h"
 #include "quarn/Animation.h"
 #include "quarn/Rectangle.h"

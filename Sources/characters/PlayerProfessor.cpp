@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "objects/Gate.h"
 #include "Level.h"
-#include "characters/TimeCannon.h"
 #include "Vanto.h"
+#include "characters/TimeCannon.h"
+#include "objects/Gate.h"
 #include "projectiles/TimeProjectile.h"
 #include "quarn/Animation.h"
 #include "quarn/Rectangle.h"

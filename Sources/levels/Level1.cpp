@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "objects/Door.h"
-#include "soldiers/Enemy.h"
-#include "characters/Player.h"
-#include "time/Timeline.h"
 #include "Vanto.h"
+#include "characters/Player.h"
+#include "objects/Door.h"
 #include "quarn/Scene.h"
+#include "soldiers/Enemy.h"
+#include "time/Timeline.h"
 
 namespace levels {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "objects/Gate.h"
-#include "time/Timeline.h"
 #include "quarn/Scene.h"
+#include "time/Timeline.h"
 
 namespace levels {
 

@@ -1,8 +1,8 @@
 #include "projectiles/Machinegun.h"
 
-#include "objects/Gate.h"
 #include "Level.h"
 #include "characters/Player.h"
+#include "objects/Gate.h"
 #include "quarn/Animation.h"
 #include "quarn/Loader.h"
 #include "quarn/Sound.h"

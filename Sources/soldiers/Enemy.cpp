@@ -4,10 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "soldiers/Blood.h"
+#include "Vanto.h"
 #include "characters/Player.h"
 #include "characters/PlayerBlondie.h"
-#include "Vanto.h"
 #include "projectiles/PistolProjectile.h"
 #include "quarn/Animation.h"
 #include "quarn/Loader.h"
@@ -17,6 +16,7 @@
 #include "quarn/Sound.h"
 #include "quarn/math/Random.h"
 #include "quarn/math/Vector2.h"
+#include "soldiers/Blood.h"
 
 namespace {
 

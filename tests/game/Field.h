@@ -12,16 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "soldiers/Enemy.h"
 #include "Harness.h"
 #include "Level.h"
-#include "characters/Player.h"
-#include "time/Timeline.h"
 #include "Vanto.h"
+#include "characters/Player.h"
 #include "quarn/Rectangle.h"
 #include "quarn/Scene.h"
 #include "quarn/Sound.h"
 #include "quarn/math/Random.h"
+#include "soldiers/Enemy.h"
+#include "time/Timeline.h"
 
 namespace foestest {
 

@@ -7,12 +7,13 @@
 #include <memory>
 
 #include "Level.h"
-#include "characters/Player.h"
-#include "time/TimeTravelSprite.h"
+#include "Main.h"
 #include "Vanto.h"
+#include "characters/Player.h"
 #include "quarn/Game.h"
 #include "quarn/Scene.h"
 #include "quarn/math/Random.h"
+#include "time/TimeTravelSprite.h"
 
 class GameFixture : public ::testing::Test {
 protected:
@@ -30,13 +31,5 @@ protected:
         resetAll();
     }
 
-    static void resetAll() {
-        Player::resetStatics();
-        TimeTravelSprite::resetStatics();
-        Level::resetStatics();
-        Vanto::resetStatics();
-        quarn::Scene::resetStatics();
-        quarn::Game::resetStatics();
-        quarn::math::Random::resetStatics();
-    }
+    static void resetAll() { Main::boot(); }
 };

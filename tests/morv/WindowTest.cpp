@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Morv/Application.h"
+#include "Morv/Boot.h"
 #include "Morv/Keyboard.h"
 #include "Morv/Mouse.h"
 #include "Morv/Window.h"
@@ -37,8 +38,7 @@ protected:
     void SetUp() override {
         application().setCallback(nullptr);
         window = Morv::Window::handle();
-        Morv::Keyboard::boot();
-        Morv::Mouse::boot();
+        Morv::boot();
         auto& keyboard = Morv::Keyboard::the();
         keyboard.keyDown = [this](int key) { log.push_back("down " + std::to_string(key)); };
         keyboard.keyUp = [this](int key) { log.push_back("up " + std::to_string(key)); };
@@ -226,8 +226,8 @@ TEST_F(WindowTest, ResizedWindowStretchesViewportAndMapsPointerToLogicalSize) {
 double cpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Without vsync a swap returns at once; the loop must still not run faster than the display.

@@ -41,7 +41,7 @@ void writeFile(const std::string& path, const std::string& bytes) {
 std::vector<std::uint8_t> readTexture(unsigned texture, GLenum format) {
     const int w = textureLevelParameter(texture, GL_TEXTURE_WIDTH);
     const int h = textureLevelParameter(texture, GL_TEXTURE_HEIGHT);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(w) * h * (format == GL_RED ? 1 : 4));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(w * h * (format == GL_RED ? 1 : 4)));
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, format, GL_UNSIGNED_BYTE, bytes.data());

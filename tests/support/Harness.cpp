@@ -14,20 +14,21 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "time/DestructibleSprite.h"
 #include "Main.h"
 #include "Morv/Application.h"
+#include "Morv/Boot.h"
 #include "Morv/Clock.h"
 #include "Morv/Entry.h"
 #include "Morv/Keyboard.h"
 #include "Morv/Mouse.h"
-#include "characters/Player.h"
-#include "time/TimeTravelSprite.h"
 #include "Vanto.h"
+#include "characters/Player.h"
 #include "quarn/Boot.h"
 #include "quarn/Scene.h"
 #include "quarn/Sprite.h"
 #include "quarn/Starter.h"
+#include "time/DestructibleSprite.h"
+#include "time/TimeTravelSprite.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -44,24 +45,20 @@ bool fillAll = false;
 
 // The game's classes and the framework from their start state, then the game's entry, exactly
 // as the executable boots them.
-void bootGame() {
-    quarn::boot();
-    Main::main();
-}
 
 void readBack(Pixels& pixels) {
     const int w = Morv::Application::width();
     const int h = Morv::Application::height();
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w * h * 4));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     pixels.width = w;
     pixels.height = h;
-    pixels.rgb.resize(static_cast<std::size_t>(w) * h * 3);
+    pixels.rgb.resize(static_cast<std::size_t>(w * h * 3));
     // GL's rows run bottom-up.
     for (int y = 0; y < h; ++y) {
-        const std::uint8_t* from = &rgba[static_cast<std::size_t>(h - 1 - y) * w * 4];
-        std::uint8_t* to = &pixels.rgb[static_cast<std::size_t>(y) * w * 3];
+        const std::uint8_t* from = &rgba[static_cast<std::size_t>((h - 1 - y) * w * 4)];
+        std::uint8_t* to = &pixels.rgb[static_cast<std::size_t>(y * w * 3)];
         for (int x = 0; x < w; ++x) {
             to[3 * x] = from[4 * x];
             to[3 * x + 1] = from[4 * x + 1];
@@ -176,7 +173,7 @@ Pixels::Rgb Pixels::at(int x, int y) const {
                                 ") outside " + std::to_string(width) + " x " +
                                 std::to_string(height));
     }
-    const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+    const std::uint8_t* p = &rgb[static_cast<std::size_t>((y * width + x) * 3)];
     return {p[0], p[1], p[2]};
 }
 
@@ -226,7 +223,7 @@ Harness::Harness(const std::filesystem::path& runDir) {
     Morv::Clock::setTestTime(1000000);
     if (Morv::Application::the() == nullptr) {
         Morv::Framework framework;
-        framework.boot = bootGame;
+        framework.boot = Main::main;
         framework.frame = frameHook;
         // Input comes from the harness only: real X events reaching this window are dropped.
         framework.connectInput = nullptr;
@@ -234,10 +231,9 @@ Harness::Harness(const std::filesystem::path& runDir) {
             throw std::runtime_error("Harness: the game did not start (see the output above)");
         }
     } else {
-        bootGame();
+        Main::main();
     }
-    Morv::Keyboard::boot();
-    Morv::Mouse::boot();
+    Morv::boot();
     // The screen update is due on a grid that starts with the scheduler, and the scheduler time
     // at a frame's end wobbles by a tick around the frame's real time. Frames that end on that
     // grid would see no update now and two the next; half a frame off it, each frame sees one.

@@ -66,7 +66,7 @@ void LevelRender::write(const std::string& imageDir, const std::string& levelFil
                         const std::string& outPng) {
     Reader in(levelFile);
     const int w = in.next(), h = in.next();
-    std::vector<int> tiles(static_cast<size_t>(w) * h);
+    std::vector<int> tiles(static_cast<size_t>(w) * static_cast<size_t>(h));
     for (int& t : tiles) t = in.next();
     const int count = in.next();
     Canvas canvas(w * 32, h * 32);
@@ -74,7 +74,7 @@ void LevelRender::write(const std::string& imageDir, const std::string& levelFil
     cairo_surface_t* sheet = loadPng(imageDir + "/outside.png");
     for (int c = 0; c < w; ++c) {
         for (int r = 0; r < h; ++r) {
-            const int t = tiles[static_cast<size_t>(c) * h + r];
+            const int t = tiles[static_cast<size_t>(c * h + r)];
             if (t < 0) continue;
             cairo_save(cr);
             cairo_rectangle(cr, c * 32, r * 32, 32, 32);

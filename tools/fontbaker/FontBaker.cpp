@@ -54,9 +54,9 @@ BakedFont FontBaker::bake(const std::vector<std::uint8_t>& ttf, int pixelSize) {
     float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
     int ascent, descent, lineGap;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-    font.baseline = static_cast<std::int32_t>(std::lround(ascent * scale));
-    font.descent = static_cast<std::int32_t>(std::lround(descent * scale));
-    font.lineGap = static_cast<std::int32_t>(std::lround(lineGap * scale));
+    font.baseline = static_cast<std::int32_t>(std::lround(static_cast<float>(ascent) * scale));
+    font.descent = static_cast<std::int32_t>(std::lround(static_cast<float>(descent) * scale));
+    font.lineGap = static_cast<std::int32_t>(std::lround(static_cast<float>(lineGap) * scale));
 
     // The smallest of these atlases that holds every glyph; codes are read as Latin-1.
     const int sizes[][2] = {{256, 256},   {512, 256},   {512, 512},  {1024, 512},

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "Morv/Graphics/Graphics.h"
+#include "Morv/TheOne.h"
 #include "Morv/Window.h"
 
 namespace Morv {
@@ -11,13 +12,13 @@ namespace Morv {
 namespace {
 std::int32_t applicationWidth = 0;
 std::int32_t applicationHeight = 0;
-Application* application = nullptr;
+TheOne<Application> application;
 }  // namespace
 
 Application::Application(std::int32_t width, std::int32_t height) {
     applicationWidth = width;
     applicationHeight = height;
-    application = this;
+    application.claim(this);
     Window::create(width, height);
     Graphics::init(width, height);
 }
@@ -65,7 +66,7 @@ std::int32_t Application::height() {
     return applicationHeight;
 }
 Application* Application::the() {
-    return application;
+    return application.get();
 }
 
 }  // namespace Morv

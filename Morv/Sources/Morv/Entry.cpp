@@ -10,6 +10,7 @@
 #include "Morv/Application.h"
 #include "Morv/Audio/Audio.h"
 #include "Morv/Audio/Mixer.h"
+#include "Morv/Boot.h"
 #include "Morv/Graphics/Graphics.h"
 #include "Morv/IO/FileReader.h"
 #include "Morv/IO/Json.h"
@@ -89,6 +90,7 @@ int Entry::startUp(const Framework& framework) {
     // live only while a room loads. Mapped on their own they go back to the system when freed;
     // under the heap's sliding threshold they would leave holes keeping about ten megabytes.
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    boot();
     GameHeader header;
     if (readHeader(header) != 0) return 1;
     // Lives until the process ends.

@@ -2,11 +2,17 @@
 
 #include <X11/keysym.h>
 
+#include "Morv/TheOne.h"
+
 namespace Morv {
 
+namespace {
+TheOne<Keyboard> keyboard;
+}  // namespace
+
 Keyboard& Keyboard::the() {
-    static Keyboard keyboard;
-    return keyboard;
+    if (!keyboard) keyboard.keep(std::make_shared<Keyboard>());
+    return *keyboard;
 }
 
 void Keyboard::boot() {

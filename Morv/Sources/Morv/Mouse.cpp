@@ -1,10 +1,16 @@
 #include "Morv/Mouse.h"
 
+#include "Morv/TheOne.h"
+
 namespace Morv {
 
+namespace {
+TheOne<Mouse> mouse;
+}  // namespace
+
 Mouse& Mouse::the() {
-    static Mouse mouse;
-    return mouse;
+    if (!mouse) mouse.keep(std::make_shared<Mouse>());
+    return *mouse;
 }
 
 void Mouse::boot() {

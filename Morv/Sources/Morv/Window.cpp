@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "Morv/Application.h"
+#include "Morv/Fatal.h"
 #include "Morv/Keyboard.h"
 #include "Morv/Mouse.h"
 
@@ -34,9 +35,7 @@ double rate = 60.0;
 bool synced = false;
 
 [[noreturn]] void fatal(const char* message) {
-    std::printf("main: %s\n", message);
-    std::fflush(stdout);
-    std::exit(1);
+    Morv::fatal(FatalStream::Out, std::string("main: ") + message);
 }
 
 bool hasExtension(const char* extensions, const char* name) {

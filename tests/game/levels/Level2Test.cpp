@@ -7,17 +7,17 @@
 #include <cstdint>
 #include <memory>
 
-#include "objects/Car.h"
-#include "objects/Computer.h"
-#include "objects/Gate.h"
-#include "objects/Gatter.h"
 #include "Harness.h"
 #include "Level.h"
+#include "Vanto.h"
 #include "characters/Player.h"
 #include "characters/PlayerBlondie.h"
 #include "characters/PlayerBullie.h"
 #include "characters/PlayerProfessor.h"
-#include "Vanto.h"
+#include "objects/Car.h"
+#include "objects/Computer.h"
+#include "objects/Gate.h"
+#include "objects/Gatter.h"
 #include "objects/Window.h"
 #include "quarn/Scene.h"
 

@@ -14,7 +14,7 @@
 namespace {
 
 std::vector<std::uint8_t> numberedPixels(int w, int h, int bytesPerPixel) {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(w) * h * bytesPerPixel);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(w * h * bytesPerPixel));
     for (std::size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<std::uint8_t>(1 + i % 250);
     return bytes;
@@ -23,15 +23,15 @@ std::vector<std::uint8_t> numberedPixels(int w, int h, int bytesPerPixel) {
 // Every texel of the padded texture: the picture's own byte inside (width x height), 0 outside.
 void expectPadded(const std::vector<std::uint8_t>& texels, int texWidth, int texHeight,
                   const std::vector<std::uint8_t>& picture, int width, int height, int bpp) {
-    ASSERT_EQ(texels.size(), static_cast<std::size_t>(texWidth) * texHeight * bpp);
+    ASSERT_EQ(texels.size(), static_cast<std::size_t>(texWidth * texHeight * bpp));
     for (int y = 0; y < texHeight; ++y) {
         for (int x = 0; x < texWidth; ++x) {
             for (int c = 0; c < bpp; ++c) {
                 const std::uint8_t got =
-                    texels[(static_cast<std::size_t>(y) * texWidth + x) * bpp + c];
+                    texels[static_cast<std::size_t>((y * texWidth + x) * bpp + c)];
                 const std::uint8_t want =
                     x < width && y < height
-                        ? picture[(static_cast<std::size_t>(y) * width + x) * bpp + c]
+                        ? picture[static_cast<std::size_t>((y * width + x) * bpp + c)]
                         : 0;
                 ASSERT_EQ(got, want) << "texel " << x << "," << y << " channel " << c;
             }

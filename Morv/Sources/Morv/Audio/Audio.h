@@ -26,7 +26,8 @@ public:
 
     // Resets both positions, sets running and starts the output thread.
     static void init();
-    // Called once per frame by the window layer; the thread needs nothing from it.
+    // Does nothing: output that must be fed from the frame loop would be fed here, but this
+    // thread feeds itself, and nothing calls it.
     static void update();
     // Clears running and waits for the thread, which closes the device at its next loop check.
     static void shutdown();

@@ -44,7 +44,7 @@ void clear(unsigned flags, unsigned color, float depth, int stencil) {
 }
 
 void setTextureAddressing(int unit, TextureDirection direction, TextureAddressing mode) {
-    glActiveTexture(GL_TEXTURE0 + unit);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glTexParameteri(GL_TEXTURE_2D, direction == U ? GL_TEXTURE_WRAP_S : GL_TEXTURE_WRAP_T,
                     mode == Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
 }

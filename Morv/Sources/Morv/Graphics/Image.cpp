@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include "Morv/Fatal.h"
 
 #include <stb_image.h>
 
@@ -31,11 +32,11 @@ Image::Image(const char* filename) : width(0), height(0), format(RGBA32) {
     stbi_uc* pixels = stbi_load_from_memory(bytes.get(), size, &width, &height, &channels, 4);
     if (pixels == nullptr) {
         // A picture that is not there cannot be drawn; going on would show holes in the game.
-        std::printf("Could not decode image %s: %s\n", filename, stbi_failure_reason());
-        std::fflush(stdout);
-        std::exit(1);
+        fatal(FatalStream::Out,
+              std::string("Could not decode image ") + filename + ": " + stbi_failure_reason());
     }
-    data.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
+    data.assign(pixels,
+                pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     stbi_image_free(pixels);
 }
 

@@ -16,7 +16,8 @@ int Texture::powerOfTwo(int n) {
 Texture::Texture(int w, int h, int f) : Image(w, h, f) {
     texWidth = powerOfTwo(width);
     texHeight = powerOfTwo(height);
-    conversionBuffer.resize(static_cast<std::size_t>(texWidth) * texHeight * 4);
+    conversionBuffer.resize(static_cast<std::size_t>(texWidth) *
+                            static_cast<std::size_t>(texHeight) * 4);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -53,19 +54,21 @@ void Texture::unlock() {
 }
 
 void Texture::set(int unit) {
-    glActiveTexture(GL_TEXTURE0 + unit);
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
 void Texture::buildPadded() {
     const std::size_t bpp = static_cast<std::size_t>(bytesPerPixel(format));
-    const std::size_t size = static_cast<std::size_t>(texWidth) * texHeight * bpp;
+    const std::size_t size =
+        static_cast<std::size_t>(texWidth) * static_cast<std::size_t>(texHeight) * bpp;
     if (conversionBuffer.size() < size) conversionBuffer.resize(size);
     std::fill(conversionBuffer.begin(), conversionBuffer.end(), 0);
     if (format != RGBA32 && format != L8) return;
     const std::size_t row = static_cast<std::size_t>(width) * bpp;
     const std::size_t texRow = static_cast<std::size_t>(texWidth) * bpp;
-    for (int y = 0; y < height; ++y) {
+    const std::size_t rows = static_cast<std::size_t>(height);
+    for (std::size_t y = 0; y < rows; ++y) {
         std::memcpy(conversionBuffer.data() + y * texRow, data.data() + y * row, row);
     }
 }

@@ -13,7 +13,7 @@ VertexBuffer::VertexBuffer(int count, const VertexLayout& layout) {
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
     glGenBuffers(1, &buffer);
-    data.assign(static_cast<std::size_t>(count) * myStride / 4, 0.0f);
+    data.assign(static_cast<std::size_t>(count) * static_cast<std::size_t>(myStride) / 4, 0.0f);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     for (int i = 0; i < layout.count; ++i) {
         glEnableVertexAttribArray(static_cast<GLuint>(i));

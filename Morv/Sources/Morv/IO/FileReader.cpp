@@ -1,6 +1,7 @@
 #include "Morv/IO/FileReader.h"
 
 #include <sys/stat.h>
+#include "Morv/Fatal.h"
 
 #include <cstdlib>
 
@@ -8,6 +9,8 @@ namespace Morv {
 
 namespace {
 
+// Process configuration rather than state: the executable sets it before the entry boots the
+// layer, so boot leaves it alone.
 std::string& dataFolder() {
     static std::string folder;
     return folder;
@@ -17,7 +20,7 @@ std::string& dataFolder() {
 
 FileReader::FileReader(const std::string& name) {
     // No caller can go on without its file.
-    if (!open(name)) std::exit(1);
+    if (!openQuietly(name)) fatal(FatalStream::Out, "Could not open " + pathOf(name));
 }
 
 FileReader::~FileReader() {
@@ -34,7 +37,14 @@ std::string FileReader::pathOf(const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-bool FileReader::open(const std::string& given) {
+bool FileReader::open(const std::string& name) {
+    if (openQuietly(name)) return true;
+    std::printf("Could not open %s\n", pathOf(name).c_str());
+    std::fflush(stdout);
+    return false;
+}
+
+bool FileReader::openQuietly(const std::string& given) {
     close();
     const std::string name = pathOf(given);
     file = std::fopen(name.c_str(), "rb");
@@ -49,8 +59,6 @@ bool FileReader::open(const std::string& given) {
         }
     }
     close();
-    std::printf("Could not open %s\n", name.c_str());
-    std::fflush(stdout);
     return false;
 }
 

@@ -36,6 +36,8 @@ public:
     static std::string pathOf(const std::string& name);
 
 private:
+    bool openQuietly(const std::string& name);
+
     std::FILE* file = nullptr;
     std::int32_t length = 0;
 };
