@@ -9,6 +9,7 @@
 #include "Morv/Fatal.h"
 
 #include "Level.h"
+#include "Launch.h"
 #include "LevelFile.h"
 #include "characters/Player.h"
 #include "characters/PlayerAgent.h"
@@ -416,6 +417,10 @@ bool Vanto::volumeKey(const std::string& character, bool down) {
     } else {
         quarn::Volume::toggleMute();
     }
+    Launch::changeSettings([](quarn::SettingValues& kept) {
+        kept.volume = quarn::Volume::get_level() * 10;
+        kept.muted = quarn::Volume::get_muted();
+    });
     volumeChangedAt = quarn::Scheduler::time();
     return true;
 }

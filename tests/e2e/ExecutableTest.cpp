@@ -18,10 +18,16 @@ std::string project(const std::string& game) {
     return "{\"game\":" + game + "}";
 }
 
-TEST(Executable, WithoutProjectFileSaysSoAndExitsOne) {
+TEST(Executable, WithoutProjectFileNamesThePlacesItLookedAndExitsOne) {
     support::TempDir dir;
-    const auto result = support::runProcess(VANTO_EXECUTABLE, dir.path());
-    EXPECT_EQ(result.out, "Could not open project.quarn\n");
+    const auto result = support::runProcess(VANTO_EXECUTABLE, dir.path(), std::chrono::seconds(30),
+                                            {}, {"VANTO_DATA="});
+    const auto beside = std::filesystem::canonical(VANTO_EXECUTABLE).parent_path().parent_path();
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "vanto: no game data (project.quarn) in " +
+                              (beside / "share/vanto").string() + " (installed), " +
+                              std::filesystem::canonical(dir.path()).string() +
+                              " (current directory)\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.signal, 0);
 }

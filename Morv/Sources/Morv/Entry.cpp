@@ -36,7 +36,8 @@ struct GameHeader {
 };
 
 int problem(const std::string& text) {
-    std::fprintf(stderr, "%s: %s\n", projectFile, text.c_str());
+    // Named as opened: from another data folder than the working directory, the whole path.
+    std::fprintf(stderr, "%s: %s\n", FileReader::pathOf(projectFile).c_str(), text.c_str());
     return 1;
 }
 

@@ -10,6 +10,17 @@
 
 namespace Morv {
 
+namespace {
+
+// Process configuration rather than state: the executable sets it before the entry boots the
+// layer, so boot leaves it alone.
+std::string& dataFolder() {
+    static std::string folder;
+    return folder;
+}
+
+}  // namespace
+
 FileReader::FileReader(const std::string& name, std::int64_t limit) {
     // No caller can go on without its file.
     const std::string problem = openQuietly(name, limit);
@@ -20,6 +31,16 @@ FileReader::~FileReader() {
     close();
 }
 
+void FileReader::setFolder(const std::string& folder) {
+    dataFolder() = folder;
+}
+
+std::string FileReader::pathOf(const std::string& name) {
+    const std::string& folder = dataFolder();
+    if (folder.empty() || name.empty() || name.front() == '/') return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
 bool FileReader::open(const std::string& name, std::int64_t limit) {
     const std::string problem = openQuietly(name, limit);
     if (problem.empty()) return true;
@@ -28,9 +49,10 @@ bool FileReader::open(const std::string& name, std::int64_t limit) {
     return false;
 }
 
-std::string FileReader::openQuietly(const std::string& name, std::int64_t limit) {
+std::string FileReader::openQuietly(const std::string& given, std::int64_t limit) {
     close();
-    if (name.empty()) return "Could not open a file without a name";
+    const std::string name = pathOf(given);
+    if (given.empty()) return "Could not open a file without a name";
     // Without O_NONBLOCK a FIFO in place of a data file would wait for a writer forever before
     // the type check below could refuse it.
     const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -1,4 +1,5 @@
-// Reads a file through a C stdio stream; a file that cannot be opened ends the process.
+// Reads a file through a C stdio stream; a file that cannot be opened ends the process. Relative
+// names are read from the data folder, so the game runs from any working directory.
 #pragma once
 
 #include <cstdint>
@@ -32,10 +33,16 @@ public:
     void seek(std::int32_t position) override;
 
     // Opens for reading in binary mode and measures the size. On failure prints
-    // "Could not open <name>" (with the reason where it is not plain absence) or
+    // "Could not open <path>" (with the reason where it is not plain absence) or
     // "<name> is too large: ..." on standard output and returns false.
     bool open(const std::string& name, std::int64_t limit = blobLimit);
     void close();
+
+    // The folder relative names are read from; empty (the default) is the working directory.
+    // Set once by the executable before start-up.
+    static void setFolder(const std::string& folder);
+    // Where a name is read from: absolute names as they are, others inside the data folder.
+    static std::string pathOf(const std::string& name);
 
 private:
     // Opens the file, or says why it cannot: the line both failure paths print.

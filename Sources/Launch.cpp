@@ -1,0 +1,103 @@
+#include "Launch.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "Morv/IO/FileReader.h"
+#include "quarn/CommandLine.h"
+#include "quarn/DataFolder.h"
+#include "quarn/Volume.h"
+
+namespace {
+
+const char* const program = "vanto";
+
+struct State {
+    std::string dataOption;
+    std::string dataFolder;
+    std::unique_ptr<quarn::Settings> settings;
+};
+
+State& state() {
+    static State launch;
+    return launch;
+}
+
+// Options are taken in order, so the last of --fullscreen and --windowed wins. To add one, add
+// it here and to the manual page (packaging/vanto.6.in).
+quarn::CommandLine commandLine() {
+    State& launch = state();
+    quarn::CommandLine line(
+        program, VANTO_VERSION,
+        "Starts Vanto, a side-view action game. Options hold for this run only.");
+    line.add({"--fullscreen", "", "play in full screen",
+              [&launch](const std::string&) { launch.settings->overrides().fullscreen = true; }});
+    line.add({"--windowed", "", "play in a window",
+              [&launch](const std::string&) { launch.settings->overrides().fullscreen = false; }});
+    line.add({"--mute", "", "play without sound",
+              [&launch](const std::string&) { launch.settings->overrides().muted = true; }});
+    line.add({"--data", "DIR", "read the game's data from DIR",
+              [&launch](const std::string& folder) { launch.dataOption = folder; }});
+    return line;
+}
+
+// The places the data may be, in the order they are tried.
+std::vector<quarn::DataFolder::Place> dataPlaces() {
+    std::vector<quarn::DataFolder::Place> places;
+    if (!state().dataOption.empty()) places.push_back({"--data", state().dataOption});
+    const char* variable = std::getenv("VANTO_DATA");
+    if (variable != nullptr && variable[0] != '\0') places.push_back({"$VANTO_DATA", variable});
+    const std::string executable = quarn::DataFolder::executableFolder();
+    if (!executable.empty()) {
+        const auto installed = std::filesystem::path(executable) / ".." / "share" / "vanto";
+        places.push_back({"installed", installed.lexically_normal().string()});
+    }
+    places.push_back({"current directory", ""});
+    return places;
+}
+
+}  // namespace
+
+std::optional<int> Launch::prepare(const std::vector<std::string>& args) {
+    State& launch = state();
+    launch = State();
+    launch.settings = std::make_unique<quarn::Settings>(quarn::Settings::fileFor(program));
+    if (const auto status = commandLine().parse(args)) return status;
+
+    const auto places = dataPlaces();
+    const auto found = quarn::DataFolder::find(places);
+    if (!found) {
+        std::fprintf(stderr, "%s: %s\n", program, quarn::DataFolder::notFound(places).c_str());
+        return 1;
+    }
+    launch.dataFolder = found->folder;
+    Morv::FileReader::setFolder(launch.dataFolder);
+    // Command-line choices are already in; the file goes under them.
+    launch.settings->load();
+    return std::nullopt;
+}
+
+const std::string& Launch::dataFolder() {
+    return state().dataFolder;
+}
+
+quarn::Settings& Launch::settings() {
+    return *state().settings;
+}
+
+void Launch::applySettings() {
+    // Without prepare (the simulation harness) there is nothing kept to apply. Full screen and
+    // the window's size are read before the window opens (vanto_main.cpp).
+    if (!state().settings) return;
+    const quarn::SettingValues values = settings().current();
+    quarn::Volume::set_level((values.volume + 5) / 10);
+    quarn::Volume::set_muted(values.muted);
+}
+
+void Launch::changeSettings(const std::function<void(quarn::SettingValues&)>& edit) {
+    if (!state().settings) return;
+    settings().change(edit);
+    applySettings();
+}
