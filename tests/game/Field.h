@@ -12,16 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "soldiers/Enemy.h"
+#include "GameFlow.h"
 #include "Harness.h"
 #include "Level.h"
-#include "characters/Player.h"
-#include "time/Timeline.h"
 #include "Vanto.h"
+#include "characters/Player.h"
 #include "quarn/Rectangle.h"
 #include "quarn/Scene.h"
 #include "quarn/Sound.h"
 #include "quarn/math/Random.h"
+#include "soldiers/Enemy.h"
+#include "time/Timeline.h"
 
 namespace foestest {
 
@@ -89,14 +90,7 @@ protected:
     std::shared_ptr<UpdateProbe> probe = std::make_shared<UpdateProbe>();
 
     void SetUp() override {
-        h.step(2);
-        ASSERT_EQ(h.mode(), Mode::StartScreen);
-        // Start screen, two intro pages, three briefing pages of level 1.
-        for (int tap = 0; tap < 6; ++tap) {
-            h.tap("space");
-            h.step(2);
-        }
-        ASSERT_EQ(h.mode(), Mode::Pause);
+        ASSERT_NO_FATAL_FAILURE(support::toLevel1Pause(h));
         scene = quarn::Scene::get_the();
         ASSERT_TRUE(scene->collisionLayer);
         h.game()->level = std::make_shared<QuietLevel>();

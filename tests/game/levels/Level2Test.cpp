@@ -7,17 +7,18 @@
 #include <cstdint>
 #include <memory>
 
-#include "objects/Car.h"
-#include "objects/Computer.h"
-#include "objects/Gate.h"
-#include "objects/Gatter.h"
+#include "GameFlow.h"
 #include "Harness.h"
 #include "Level.h"
+#include "Vanto.h"
 #include "characters/Player.h"
 #include "characters/PlayerBlondie.h"
 #include "characters/PlayerBullie.h"
 #include "characters/PlayerProfessor.h"
-#include "Vanto.h"
+#include "objects/Car.h"
+#include "objects/Computer.h"
+#include "objects/Gate.h"
+#include "objects/Gatter.h"
 #include "objects/Window.h"
 #include "quarn/Scene.h"
 
@@ -27,13 +28,7 @@ using support::Harness;
 
 // From the start screen through level 1's briefing into level 2's, then into play.
 void toLevel2Play(Harness& h) {
-    h.step(2);
-    ASSERT_EQ(h.mode(), Mode::StartScreen);
-    for (int tap = 0; tap < 6; ++tap) {
-        h.tap("space");
-        h.step(2);
-    }
-    ASSERT_EQ(h.mode(), Mode::Pause);
+    ASSERT_NO_FATAL_FAILURE(support::toLevel1Pause(h));
     h.game()->enterLevel(2);
     ASSERT_TRUE(h.stepUntil([&] { return h.mode() == Mode::MissionBriefing; }, 60));
     for (int page = 0; page < 3; ++page) {

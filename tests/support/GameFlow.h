@@ -1,5 +1,5 @@
-// Steps shared by the game-core tests: walking the real game from its start screen to the
-// screens under test with the harness.
+// Walks through the real game in the harness, from its start screen to the
+// screens a test starts on, as a player gets there: one key at a time.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include "Harness.h"
 #include "Vanto.h"
 
-namespace coretest {
+namespace support {
 
 inline bool reaches(support::Harness& h, Mode mode, int maxFrames = 600) {
     return h.stepUntil([&] { return h.mode() == mode; }, maxFrames);
@@ -42,4 +42,4 @@ inline void toLevel1Play(support::Harness& h) {
     ASSERT_EQ(h.mode(), Mode::Game);
 }
 
-}  // namespace coretest
+}  // namespace support
