@@ -246,16 +246,7 @@ void Player::unsleep() {
 
 void Player::sleep() {
     isLiftable = true;
-    setAnimation(quarn::Animation::create(0));
-    rotation = std::make_shared<quarn::Rotation>(
-        std::make_shared<quarn::math::Vector2>(width * 0.5, collider->height - 4),
-        1.5 * std::numbers::pi);
-    // A new box rather than the old one turned in place: snapshots may still hold the upright one.
-    const quarn::Rectangle upright = *collider;
-    y += upright.height - upright.width;
-    x += upright.width - upright.height;
-    collider = std::make_shared<quarn::Rectangle>(-upright.y, upright.x + upright.width,
-                                                  upright.height, upright.width);
+    fallOver();
     killed = true;
     speedx = 0;
     speedy = 0;

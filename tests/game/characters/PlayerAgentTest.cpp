@@ -19,6 +19,27 @@ std::shared_ptr<PlayerAgent> agent() {
     return std::dynamic_pointer_cast<PlayerAgent>(Player::getPlayer(0));
 }
 
+// Walks the agent up to the bunker wall (its left face at x 1216, from y 320 down to the door),
+// notes the ground it stood on, adds an update probe and throws the hook at the wall with the
+// right button; returns once the hook has caught and the pull begun.
+void hookTheBunkerWall(Harness& h, PlayerAgent& a, std::shared_ptr<charstest::UpdateProbe>& probe,
+                       double& groundY) {
+    h.keyDown("right");
+    ASSERT_TRUE(h.stepUntil([&] { return a.x >= 800; }, 300));
+    h.keyUp("right");
+    h.step(2);
+    groundY = a.y;
+    const int wx = charstest::windowX(1230);
+    const int wy = charstest::windowY(400);
+    probe = charstest::addProbe();
+    h.mouseMove(wx, wy);
+    charstest::stepUpdates(h, probe, 1);
+    h.mouseDown("right", wx, wy);
+    charstest::stepUpdates(h, probe, 1);
+    h.mouseUp("right", wx, wy);
+    ASSERT_TRUE(h.stepUntil([&] { return a.pulling; }, 40));
+}
+
 TEST(Agent, FiresOnlyWhenMoreThanAFifthOfASecondHasPassed) {
     Harness h;
     charstest::toLevel1PlayAs(h, 0);
@@ -128,22 +149,9 @@ TEST(Agent, APullEndsWithin30PixelsOfTheCatchPointInALeapUpward) {
     Harness h;
     charstest::toLevel1PlayAs(h, 0);
     auto a = agent();
-    // Walk up to the bunker wall (its left face at x 1216, from y 320 down to the door).
-    h.keyDown("right");
-    ASSERT_TRUE(h.stepUntil([&] { return a->x >= 800; }, 300));
-    h.keyUp("right");
-    h.step(2);
-    const double groundY = a->y;
-    const int wx = charstest::windowX(1230);
-    const int wy = charstest::windowY(400);
-    auto probe = charstest::addProbe();
-    h.mouseMove(wx, wy);
-    charstest::stepUpdates(h, probe, 1);
-    h.mouseDown("right", wx, wy);
-    charstest::stepUpdates(h, probe, 1);
-    h.mouseUp("right", wx, wy);
-
-    ASSERT_TRUE(h.stepUntil([&] { return a->pulling; }, 40));
+    std::shared_ptr<charstest::UpdateProbe> probe;
+    double groundY = 0;
+    ASSERT_NO_FATAL_FAILURE(hookTheBunkerWall(h, *a, probe, groundY));
     ASSERT_TRUE(a->grapleHit);
     const double hookX = a->grapleHit->x;
     const double hookY = a->grapleHit->y;
@@ -189,19 +197,9 @@ TEST(Agent, ANewThrowDuringAPullLetsGoOfTheOldCatchPoint) {
     Harness h;
     charstest::toLevel1PlayAs(h, 0);
     auto a = agent();
-    h.keyDown("right");
-    ASSERT_TRUE(h.stepUntil([&] { return a->x >= 800; }, 300));
-    h.keyUp("right");
-    h.step(2);
-    const int wx = charstest::windowX(1230);
-    const int wy = charstest::windowY(400);
-    auto probe = charstest::addProbe();
-    h.mouseMove(wx, wy);
-    charstest::stepUpdates(h, probe, 1);
-    h.mouseDown("right", wx, wy);
-    charstest::stepUpdates(h, probe, 1);
-    h.mouseUp("right", wx, wy);
-    ASSERT_TRUE(h.stepUntil([&] { return a->pulling; }, 40));
+    std::shared_ptr<charstest::UpdateProbe> probe;
+    double groundY = 0;
+    ASSERT_NO_FATAL_FAILURE(hookTheBunkerWall(h, *a, probe, groundY));
     charstest::stepUpdates(h, probe, 2);
     ASSERT_TRUE(a->pulling);
     // Thrown again, to the open street behind, while hanging on the rope.
