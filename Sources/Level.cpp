@@ -1,11 +1,11 @@
 #include "Level.h"
 
-#include "characters/Player.h"
-#include "time/Timeline.h"
 #include "Vanto.h"
+#include "characters/Player.h"
 #include "quarn/Loader.h"
 #include "quarn/Painter.h"
 #include "quarn/Scene.h"
+#include "time/Timeline.h"
 
 Morv::TheOne<Level> Level::the;
 
@@ -88,6 +88,14 @@ void Level::panCamera(int32_t target, int32_t step) {
     } else if (target > camera) {
         scene->set_camx(camera + step > target ? target : camera + step);
     }
+}
+
+bool Level::turnBriefingPage(int32_t& state, const char* const (&pages)[3]) {
+    if (get_anyKey()) {
+        state += 1;
+        if (state <= 3) showBriefingPage(pages[state - 1]);
+    }
+    return state >= 4;
 }
 
 void Level::showBriefingPage(const std::string& textImage) {

@@ -1,12 +1,12 @@
 #include "quarn/Loader.h"
 
-#include "Morv/Fatal.h"
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <stdexcept>
+#include "Morv/Fatal.h"
 
 #include "quarn/Blob.h"
 #include "quarn/Font.h"
@@ -431,6 +431,14 @@ std::shared_ptr<Music> Loader::getMusic(const std::string& n) {
 }
 std::shared_ptr<Blob> Loader::getBlob(const std::string& n) {
     return lookup(blobs, n);
+}
+
+std::shared_ptr<Image> Loader::imageOrNone(const std::string& name) {
+    return the ? the->getImage(name) : nullptr;
+}
+
+std::shared_ptr<Sound> Loader::soundOrNone(const std::string& name) {
+    return the ? the->getSound(name) : nullptr;
 }
 
 std::shared_ptr<Sound> Loader::getSound(const std::string& n) {

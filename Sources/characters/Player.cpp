@@ -4,8 +4,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "soldiers/Blood.h"
-#include "soldiers/Enemy.h"
 #include "Vanto.h"
 #include "quarn/Animation.h"
 #include "quarn/Color.h"
@@ -16,25 +14,15 @@
 #include "quarn/Rotation.h"
 #include "quarn/Scene.h"
 #include "quarn/Sound.h"
+#include "soldiers/Blood.h"
+#include "soldiers/Enemy.h"
 
 std::vector<Player*>& Player::jumpmans = *new std::vector<Player*>();
 std::shared_ptr<Player> Player::currentPlayer;
 
-namespace {
-
-std::shared_ptr<quarn::Image> loadImage(const std::string& name) {
-    return quarn::Loader::the ? quarn::Loader::the->getImage(name) : nullptr;
-}
-
-std::shared_ptr<quarn::Sound> loadSound(const std::string& name) {
-    return quarn::Loader::the ? quarn::Loader::the->getSound(name) : nullptr;
-}
-
-}  // namespace
-
 Player::Player(double x_, double y_, const std::string& imageName, int32_t width_, int32_t height_,
                int32_t maxHealth_)
-    : DestructibleSprite(maxHealth_, loadImage(imageName), width_, height_, 0),
+    : DestructibleSprite(maxHealth_, quarn::Loader::imageOrNone(imageName), width_, height_, 0),
       left(false),
       right(false),
       up(false),
@@ -63,8 +51,8 @@ Player::Player(double x_, double y_, const std::string& imageName, int32_t width
     setAnimation(jumpRight);
     collider = std::make_shared<quarn::Rectangle>(0, 0, 0, 0);
     isRepairable = true;
-    hitSound = loadSound("hit");
-    zzzzz = loadImage("zzzzz");
+    hitSound = quarn::Loader::soundOrNone("hit");
+    zzzzz = quarn::Loader::imageOrNone("zzzzz");
 }
 
 Player::~Player() {
@@ -242,6 +230,15 @@ void Player::unsleep() {
     x -= collider->width - collider->height;
     setAnimation(lookRight ? standRight : standLeft);
     killed = false;
+}
+
+void Player::useSheetAnimations(int32_t jumpLeftFrame, int32_t jumpRightFrame) {
+    walkLeft = quarn::Animation::createRange(11, 18, 4);
+    walkRight = quarn::Animation::createRange(1, 8, 4);
+    standLeft = quarn::Animation::create(10);
+    standRight = quarn::Animation::create(0);
+    jumpLeft = quarn::Animation::create(jumpLeftFrame);
+    jumpRight = quarn::Animation::create(jumpRightFrame);
 }
 
 void Player::sleep() {

@@ -5,16 +5,8 @@
 #include "quarn/Loader.h"
 #include "quarn/Rectangle.h"
 
-namespace {
-
-std::shared_ptr<quarn::Image> doorImage() {
-    return quarn::Loader::the ? quarn::Loader::the->getImage("door") : nullptr;
-}
-
-}  // namespace
-
 Door::Door(int32_t x_, int32_t y_)
-    : DestructibleSprite(100, doorImage(), 64, 128, 0),
+    : DestructibleSprite(100, quarn::Loader::imageOrNone("door"), 64, 128, 0),
       opened(false),
       openAnim(quarn::Animation::create(1)),
       closedAnim(quarn::Animation::create(0)),

@@ -1,26 +1,19 @@
 #include "projectiles/Machinegun.h"
 
-#include "objects/Gate.h"
 #include "Level.h"
 #include "characters/Player.h"
+#include "objects/Gate.h"
 #include "quarn/Animation.h"
 #include "quarn/Loader.h"
 #include "quarn/Sound.h"
 
 namespace projectiles {
 
-namespace {
-
-std::shared_ptr<quarn::Image> gunImage() {
-    return quarn::Loader::the ? quarn::Loader::the->getImage("machinegun") : nullptr;
-}
-
-}  // namespace
-
-Machinegun::Machinegun(double x_, double y_) : quarn::Sprite(gunImage(), 84, 82, 1) {
+Machinegun::Machinegun(double x_, double y_)
+    : quarn::Sprite(quarn::Loader::imageOrNone("machinegun"), 84, 82, 1) {
     x = x_;
     y = y_;
-    sound = quarn::Loader::the ? quarn::Loader::the->getSound("machineshot") : nullptr;
+    sound = quarn::Loader::soundOrNone("machineshot");
 }
 
 void Machinegun::update() {

@@ -4,10 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "soldiers/Blood.h"
+#include "Vanto.h"
 #include "characters/Player.h"
 #include "characters/PlayerBlondie.h"
-#include "Vanto.h"
 #include "projectiles/PistolProjectile.h"
 #include "quarn/Animation.h"
 #include "quarn/Loader.h"
@@ -17,12 +16,9 @@
 #include "quarn/Sound.h"
 #include "quarn/math/Random.h"
 #include "quarn/math/Vector2.h"
+#include "soldiers/Blood.h"
 
 namespace {
-
-std::shared_ptr<quarn::Image> soldierImage() {
-    return quarn::Loader::the ? quarn::Loader::the->getImage("soldier") : nullptr;
-}
 
 double gameClock() {
     auto game = Vanto::getInstance();
@@ -41,7 +37,7 @@ bool isDancingMechanic(const std::shared_ptr<Player>& player) {
 }  // namespace
 
 Enemy::Enemy(double x_, double y_)
-    : DestructibleSprite(50, soldierImage(), 82, 130),
+    : DestructibleSprite(50, quarn::Loader::imageOrNone("soldier"), 82, 130),
       killed(false),
       walkLeft(quarn::Animation::createRange(30, 33, 8)),
       walkRight(quarn::Animation::createRange(20, 23, 8)),
@@ -56,7 +52,7 @@ Enemy::Enemy(double x_, double y_)
     y = y_;
     setAnimation(walkRight);
     speedx = 0;
-    hitSound = quarn::Loader::the ? quarn::Loader::the->getSound("hit") : nullptr;
+    hitSound = quarn::Loader::soundOrNone("hit");
     collider = std::make_shared<quarn::Rectangle>(20, 30, 42, 98);
     watchRect = std::make_shared<quarn::Rectangle>(x, y - 75, watchWidth, watchHeight);
 }
