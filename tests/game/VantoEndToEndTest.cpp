@@ -48,22 +48,20 @@ public:
     bool black(int x, int y) const { return at(x, y) == 0; }
     // First and last non-black column of row y, or -1.
     std::pair<int, int> span(int y) const {
-        int first = -1, last = -1;
-        for (int x = 0; x < gameWidth; ++x) {
-            if (!black(x, y)) {
-                if (first < 0) first = x;
-                last = x;
-            }
-        }
-        return {first, last};
+        return litRun(gameWidth, [&](int x) { return !black(x, y); });
     }
     // First and last non-black row of column x, or -1.
     std::pair<int, int> columnSpan(int x) const {
+        return litRun(gameHeight, [&](int y) { return !black(x, y); });
+    }
+    // First and last of 0 to n - 1 that is lit, or -1.
+    template <typename Lit>
+    static std::pair<int, int> litRun(int n, Lit lit) {
         int first = -1, last = -1;
-        for (int y = 0; y < gameHeight; ++y) {
-            if (!black(x, y)) {
-                if (first < 0) first = y;
-                last = y;
+        for (int i = 0; i < n; ++i) {
+            if (lit(i)) {
+                if (first < 0) first = i;
+                last = i;
             }
         }
         return {first, last};
