@@ -42,6 +42,25 @@ void dot(cairo_t* cr, Rgb c, double x, double y, double r, double alpha = 1.0) {
     cairo_fill(cr);
 }
 
+// A band of hazard paint across the tile, height high from top, crossed by dark stripes stripe
+// wide every period, leaning right at 45 degrees.
+void hazardBand(cairo_t* cr, double top, double height, double period, double stripe) {
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, top, T, height);
+    cairo_clip(cr);
+    fill(cr, p::hazard);
+    for (double x = -16; x < T + 16; x += period) {
+        setColor(cr, p::outline);
+        cairo_move_to(cr, x, top + height);
+        cairo_line_to(cr, x + stripe, top + height);
+        cairo_line_to(cr, x + stripe + height, top);
+        cairo_line_to(cr, x + height, top);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
 // --- sky and the distant skyline ----------------------------------------------------------
 
 void stars(cairo_t* cr, int seed) {
@@ -460,20 +479,7 @@ void backdrop(cairo_t* cr, int variant) {
             for (double y = 11; y < 23; y += 3.5) rect(cr, p::concreteDeep, 8, y, 16, 2);
             break;
         case 2:  // warning stripes across
-            cairo_save(cr);
-            cairo_rectangle(cr, 0, 11, T, 10);
-            cairo_clip(cr);
-            fill(cr, p::hazard);
-            for (double x = -16; x < T + 16; x += 12) {
-                setColor(cr, p::outline);
-                cairo_move_to(cr, x, 21);
-                cairo_line_to(cr, x + 6, 21);
-                cairo_line_to(cr, x + 16, 11);
-                cairo_line_to(cr, x + 10, 11);
-                cairo_close_path(cr);
-                cairo_fill(cr);
-            }
-            cairo_restore(cr);
+            hazardBand(cr, 11, 10, 12, 6);
             break;
         case 3:  // crack
             polyline(cr, p::outline, 1.2, {{6, 2}, {11, 10}, {8, 16}, {15, 27}});
@@ -616,20 +622,7 @@ void metalBackdrop(cairo_t* cr, int variant) {
     dot(cr, hex(0x3a3e46), 4, 28, 1.2);
     dot(cr, hex(0x3a3e46), 28, 28, 1.2);
     if (variant == 1) {
-        cairo_save(cr);
-        cairo_rectangle(cr, 0, 12, T, 8);
-        cairo_clip(cr);
-        fill(cr, p::hazard);
-        for (double x = -16; x < T + 16; x += 10) {
-            setColor(cr, p::outline);
-            cairo_move_to(cr, x, 20);
-            cairo_line_to(cr, x + 5, 20);
-            cairo_line_to(cr, x + 13, 12);
-            cairo_line_to(cr, x + 8, 12);
-            cairo_close_path(cr);
-            cairo_fill(cr);
-        }
-        cairo_restore(cr);
+        hazardBand(cr, 12, 8, 10, 5);
     }
     if (variant == 2) {
         for (double x = 4; x < T; x += 6) rect(cr, hex(0x30343a), x, 6, 3, 20);
