@@ -335,22 +335,25 @@ void Harness::mouseMove(int x, int y) {
     quarn::Starter::mouseMove(x, y);
 }
 
-void Harness::mouseDown(const std::string& button, int x, int y) {
+namespace {
+
+void sendButton(const std::string& button, int x, int y, bool down) {
     if (button == "left")
-        quarn::Starter::mouseDown(x, y);
+        down ? S::mouseDown(x, y) : S::mouseUp(x, y);
     else if (button == "right")
-        quarn::Starter::rightMouseDown(x, y);
+        down ? S::rightMouseDown(x, y) : S::rightMouseUp(x, y);
     else
         throw std::runtime_error("Harness: unknown mouse button \"" + button + "\"");
 }
 
+}  // namespace
+
+void Harness::mouseDown(const std::string& button, int x, int y) {
+    sendButton(button, x, y, true);
+}
+
 void Harness::mouseUp(const std::string& button, int x, int y) {
-    if (button == "left")
-        quarn::Starter::mouseUp(x, y);
-    else if (button == "right")
-        quarn::Starter::rightMouseUp(x, y);
-    else
-        throw std::runtime_error("Harness: unknown mouse button \"" + button + "\"");
+    sendButton(button, x, y, false);
 }
 
 void Harness::click(const std::string& button, int x, int y, int holdFrames) {
