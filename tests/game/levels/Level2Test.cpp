@@ -31,13 +31,8 @@ void toLevel2Play(Harness& h) {
     ASSERT_NO_FATAL_FAILURE(support::toLevel1Pause(h));
     h.game()->enterLevel(2);
     ASSERT_TRUE(h.stepUntil([&] { return h.mode() == Mode::MissionBriefing; }, 60));
-    for (int page = 0; page < 3; ++page) {
-        h.tap("space");
-        h.step(2);
-    }
-    ASSERT_EQ(h.mode(), Mode::Pause);
-    h.tap("space");
-    ASSERT_EQ(h.mode(), Mode::Game);
+    ASSERT_NO_FATAL_FAILURE(support::throughBriefing(h));
+    support::fromPauseToPlay(h);
 }
 
 TEST(Level2, EveryObjectOfTheLevelFileIsInTheSceneAndTheLevelsLists) {
