@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "Level.h"
-#include "characters/Player.h"
-#include "time/TimeTravelSprite.h"
 #include "Vanto.h"
+#include "characters/Player.h"
 #include "quarn/Boot.h"
 #include "quarn/Starter.h"
+#include "time/TimeTravelSprite.h"
 
 void Main::boot() {
     quarn::boot();

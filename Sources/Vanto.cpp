@@ -1,31 +1,27 @@
 #include "Vanto.h"
 
-#include "Morv/Fatal.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include "Morv/Fatal.h"
 
-#include "soldiers/Boss.h"
-#include "objects/Car.h"
-#include "objects/Computer.h"
-#include "time/DestructibleSprite.h"
-#include "objects/Door.h"
-#include "soldiers/Enemy.h"
-#include "objects/Gate.h"
-#include "objects/Gatter.h"
 #include "Level.h"
 #include "characters/Player.h"
 #include "characters/PlayerAgent.h"
 #include "characters/PlayerBlondie.h"
 #include "characters/PlayerBullie.h"
 #include "characters/PlayerProfessor.h"
-#include "time/TimeTravelSprite.h"
-#include "objects/Window.h"
 #include "levels/Intro.h"
 #include "levels/Level1.h"
 #include "levels/Level2.h"
+#include "objects/Car.h"
+#include "objects/Computer.h"
+#include "objects/Door.h"
+#include "objects/Gate.h"
+#include "objects/Gatter.h"
+#include "objects/Window.h"
 #include "projectiles/Machinegun.h"
 #include "quarn/Blob.h"
 #include "quarn/Configuration.h"
@@ -40,6 +36,10 @@
 #include "quarn/Tile.h"
 #include "quarn/Trace.h"
 #include "quarn/math/Random.h"
+#include "soldiers/Boss.h"
+#include "soldiers/Enemy.h"
+#include "time/DestructibleSprite.h"
+#include "time/TimeTravelSprite.h"
 
 Morv::TheOne<Vanto> Vanto::instance;
 
@@ -418,7 +418,8 @@ void Vanto::drawPlayerInfo(const std::shared_ptr<quarn::Painter>& painter, int32
         painter->fillRect(x - 10, y + 55, 50, 10);
     }
     painter->setColor(color);
-    if (index >= 0 && static_cast<std::size_t>(index) < minis.size() && minis[static_cast<std::size_t>(index)]) {
+    if (index >= 0 && static_cast<std::size_t>(index) < minis.size() &&
+        minis[static_cast<std::size_t>(index)]) {
         painter->drawImage(minis[static_cast<std::size_t>(index)], x, y - 20);
     }
     painter->setColor(quarn::Color::fromBytes(50, 50, 50));

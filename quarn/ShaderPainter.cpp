@@ -1,8 +1,8 @@
 #include "quarn/ShaderPainter.h"
 
-#include "Morv/Fatal.h"
 #include <cstdio>
 #include <cstdlib>
+#include "Morv/Fatal.h"
 
 #include "quarn/ColoredShaderPainter.h"
 #include "quarn/ImageShaderPainter.h"

@@ -44,7 +44,8 @@ int32_t Tilemap::tileNumber(int64_t c, int64_t r) const {
 bool Tilemap::testTile(int64_t c, int64_t r, const Rectangle& box) {
     int32_t number = tileNumber(c, r);
     const auto& tiles = *tileset->tiles;
-    if (number < 0 || number >= static_cast<int64_t>(tiles.size()) || !tiles[static_cast<std::size_t>(number)]) {
+    if (number < 0 || number >= static_cast<int64_t>(tiles.size()) ||
+        !tiles[static_cast<std::size_t>(number)]) {
         return false;
     }
     Rectangle& cache = *collisionRectCache;
@@ -167,9 +168,12 @@ bool Tilemap::collidesPoint(const std::shared_ptr<math::Vector2>& point) {
     int64_t r = static_cast<int64_t>(point->y / tileset->TILE_HEIGHT);
     if (c < 0 || c >= static_cast<int64_t>(map->size())) return false;
     const std::vector<int32_t>& column = (*map)[static_cast<std::size_t>(c)];
-    int32_t number = (r >= 0 && r < static_cast<int64_t>(column.size())) ? column[static_cast<std::size_t>(r)] : 0;
+    int32_t number = (r >= 0 && r < static_cast<int64_t>(column.size()))
+                         ? column[static_cast<std::size_t>(r)]
+                         : 0;
     const auto& tiles = *tileset->tiles;
-    if (number < 0 || number >= static_cast<int64_t>(tiles.size()) || !tiles[static_cast<std::size_t>(number)]) {
+    if (number < 0 || number >= static_cast<int64_t>(tiles.size()) ||
+        !tiles[static_cast<std::size_t>(number)]) {
         return false;
     }
     return tiles[static_cast<std::size_t>(number)]->collides;
@@ -189,8 +193,10 @@ void Tilemap::render(const std::shared_ptr<Painter>& painter, int32_t xleft, int
     if (tw <= 0 || th <= 0) return;
     const double left = static_cast<double>(xleft) / static_cast<double>(tw);
     const double top = static_cast<double>(ytop) / static_cast<double>(th);
-    const double right = static_cast<double>(xleft + static_cast<int64_t>(width)) / static_cast<double>(tw) + 1;
-    const double bottom = static_cast<double>(ytop + static_cast<int64_t>(height)) / static_cast<double>(th) + 2;
+    const double right =
+        static_cast<double>(xleft + static_cast<int64_t>(width)) / static_cast<double>(tw) + 1;
+    const double bottom =
+        static_cast<double>(ytop + static_cast<int64_t>(height)) / static_cast<double>(th) + 2;
     if (!repeat) {
         int64_t cx0 = static_cast<int64_t>(std::max(0.0, left));
         int64_t cx1 = static_cast<int64_t>(std::min(static_cast<double>(levelWidth), right));

@@ -1,11 +1,11 @@
 #include "quarn/Tovask.h"
 
-#include "Morv/Fatal.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "Morv/Fatal.h"
 
 #include "quarn/Blob.h"
 #include "quarn/Loader.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "time/DestructibleSprite.h"
 #include "quarn/Scene.h"
+#include "time/DestructibleSprite.h"
 
 namespace projectiles {
 

@@ -6,10 +6,10 @@
 #include <deque>
 #include <memory>
 
-#include "time/TimedSpriteInfo.h"
 #include "quarn/Direction.h"
 #include "quarn/Sprite.h"
 #include "quarn/math/Vector2.h"
+#include "time/TimedSpriteInfo.h"
 
 namespace quarn {
 class Image;

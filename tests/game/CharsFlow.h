@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "GameFlow.h"
-#include "time/DestructibleSprite.h"
 #include "Harness.h"
-#include "characters/Player.h"
 #include "Vanto.h"
+#include "characters/Player.h"
 #include "quarn/Scene.h"
 #include "quarn/Sprite.h"
+#include "time/DestructibleSprite.h"
 
 namespace charstest {
 

@@ -8,12 +8,12 @@
 
 #include "Level.h"
 #include "Main.h"
-#include "characters/Player.h"
-#include "time/TimeTravelSprite.h"
 #include "Vanto.h"
+#include "characters/Player.h"
 #include "quarn/Game.h"
 #include "quarn/Scene.h"
 #include "quarn/math/Random.h"
+#include "time/TimeTravelSprite.h"
 
 class GameFixture : public ::testing::Test {
 protected:
@@ -31,7 +31,5 @@ protected:
         resetAll();
     }
 
-    static void resetAll() {
-        Main::boot();
-    }
+    static void resetAll() { Main::boot(); }
 };

@@ -7,8 +7,8 @@
 
 #include "GameFlow.h"
 #include "Harness.h"
-#include "characters/Player.h"
 #include "Vanto.h"
+#include "characters/Player.h"
 #include "quarn/Image.h"
 #include "quarn/Loader.h"
 #include "quarn/Painter.h"

@@ -13,10 +13,10 @@
 
 namespace {
 
+using support::Harness;
 using support::toLevel1Briefing;
 using support::toLevel1Pause;
 using support::toLevel1Play;
-using support::Harness;
 
 constexpr double frameSeconds = 16667e-6;
 

@@ -15,7 +15,8 @@ TEST(Clock, TestTimeStepsExactlyAndSystemTimeReturns) {
     EXPECT_FALSE(Morv::Clock::usingTestTime());
     timeval now{};
     gettimeofday(&now, nullptr);
-    const auto system = static_cast<std::uint64_t>(now.tv_sec) * 1000000u + static_cast<std::uint64_t>(now.tv_usec);
+    const auto system =
+        static_cast<std::uint64_t>(now.tv_sec) * 1000000u + static_cast<std::uint64_t>(now.tv_usec);
     const auto stamp = Morv::Clock::timestamp();
     EXPECT_GE(stamp, system);
     EXPECT_LT(stamp - system, 1000000u);

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "objects/Car.h"
-#include "objects/Door.h"
-#include "objects/Gate.h"
 #include "Harness.h"
 #include "Level.h"
 #include "PlayRun.h"
 #include "Vanto.h"
+#include "objects/Car.h"
+#include "objects/Door.h"
+#include "objects/Gate.h"
 
 namespace {
 

@@ -50,8 +50,11 @@ std::vector<float> finish(std::vector<double> left, std::vector<double> right, d
     std::size_t in = frames(fadeIn), out = frames(fadeOut);
     for (std::size_t i = 0; i < n; ++i) {
         double g = 1.0;
-        if (i < in) g *= 0.5 - 0.5 * std::cos(pi * static_cast<double>(i) / static_cast<double>(in));
-        if (i + out >= n) g *= 0.5 - 0.5 * std::cos(pi * static_cast<double>(n - 1 - i) / static_cast<double>(out));
+        if (i < in)
+            g *= 0.5 - 0.5 * std::cos(pi * static_cast<double>(i) / static_cast<double>(in));
+        if (i + out >= n)
+            g *= 0.5 -
+                 0.5 * std::cos(pi * static_cast<double>(n - 1 - i) / static_cast<double>(out));
         left[i] *= g;
         right[i] *= g;
     }

@@ -9,8 +9,8 @@
 
 #include "Morv/Application.h"
 #include "Morv/Audio/Audio.h"
-#include "Morv/Boot.h"
 #include "Morv/Audio/Mixer.h"
+#include "Morv/Boot.h"
 #include "Morv/Graphics/Graphics.h"
 #include "Morv/IO/FileReader.h"
 #include "Morv/IO/Json.h"

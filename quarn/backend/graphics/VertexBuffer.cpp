@@ -10,7 +10,9 @@ namespace quarn::backend::graphics {
 VertexBuffer::VertexBuffer(int vertexCount,
                            std::shared_ptr<quarn::graphics::VertexStructure> structure) {
     init(vertexCount, std::move(structure));
-    data.assign(static_cast<std::size_t>(buffer->stride() / 4) * static_cast<std::size_t>(vertexCount), 0.0);
+    data.assign(
+        static_cast<std::size_t>(buffer->stride() / 4) * static_cast<std::size_t>(vertexCount),
+        0.0);
 }
 
 VertexBuffer::~VertexBuffer() = default;

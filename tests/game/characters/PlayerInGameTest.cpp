@@ -8,8 +8,8 @@
 
 #include "GameFlow.h"
 #include "Harness.h"
-#include "characters/Player.h"
 #include "Vanto.h"
+#include "characters/Player.h"
 #include "quarn/Scene.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <numbers>
 
 #include "CharsFlow.h"
-#include "objects/Gate.h"
 #include "Level.h"
 #include "characters/PlayerProfessor.h"
 #include "characters/TimeCannon.h"
+#include "objects/Gate.h"
 #include "projectiles/TimeProjectile.h"
 
 namespace {

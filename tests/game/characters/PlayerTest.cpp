@@ -6,11 +6,11 @@
 #include <numbers>
 #include <vector>
 
-#include "soldiers/Blood.h"
 #include "GameFixture.h"
 #include "characters/Player.h"
 #include "quarn/Scene.h"
 #include "quarn/Sound.h"
+#include "soldiers/Blood.h"
 
 namespace {
 

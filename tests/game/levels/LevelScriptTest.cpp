@@ -6,18 +6,18 @@
 #include <memory>
 #include <vector>
 
-#include "objects/Door.h"
-#include "soldiers/Enemy.h"
 #include "GameFlow.h"
-#include "objects/Gate.h"
 #include "Harness.h"
 #include "Level.h"
-#include "characters/Player.h"
-#include "time/Timeline.h"
 #include "Vanto.h"
+#include "characters/Player.h"
 #include "levels/Level1.h"
 #include "levels/Level2.h"
+#include "objects/Door.h"
+#include "objects/Gate.h"
 #include "quarn/Scene.h"
+#include "soldiers/Enemy.h"
+#include "time/Timeline.h"
 
 namespace {
 

@@ -8,22 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "soldiers/Blood.h"
-#include "soldiers/Boss.h"
+#include "Field.h"
+#include "characters/Player.h"
 #include "objects/Car.h"
 #include "objects/Computer.h"
 #include "objects/Door.h"
-#include "soldiers/Enemy.h"
-#include "Field.h"
 #include "objects/Gate.h"
 #include "objects/Gatter.h"
 #include "objects/Glass.h"
-#include "characters/Player.h"
 #include "objects/Window.h"
 #include "projectiles/PistolProjectile.h"
 #include "quarn/Rectangle.h"
 #include "quarn/Rotation.h"
 #include "quarn/math/Random.h"
+#include "soldiers/Blood.h"
+#include "soldiers/Boss.h"
+#include "soldiers/Enemy.h"
 
 namespace {
 

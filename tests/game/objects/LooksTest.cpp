@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "objects/Door.h"
-#include "soldiers/Enemy.h"
 #include "Field.h"
+#include "characters/Player.h"
+#include "objects/Door.h"
 #include "objects/Gate.h"
 #include "objects/Glass.h"
-#include "characters/Player.h"
 #include "objects/Window.h"
 #include "projectiles/PistolProjectile.h"
+#include "soldiers/Enemy.h"
 
 namespace {
 

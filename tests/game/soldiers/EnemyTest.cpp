@@ -9,8 +9,6 @@
 #include <numbers>
 #include <vector>
 
-#include "soldiers/Blood.h"
-#include "soldiers/Enemy.h"
 #include "Field.h"
 #include "characters/Player.h"
 #include "characters/PlayerBlondie.h"
@@ -18,6 +16,8 @@
 #include "quarn/Rectangle.h"
 #include "quarn/Rotation.h"
 #include "quarn/math/Random.h"
+#include "soldiers/Blood.h"
+#include "soldiers/Enemy.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "time/DestructibleSprite.h"
 #include "GameFixture.h"
-#include "time/TimeTravelSprite.h"
-#include "time/TimedSpriteInfo.h"
 #include "quarn/Painter.h"
 #include "quarn/math/Random.h"
+#include "time/DestructibleSprite.h"
+#include "time/TimeTravelSprite.h"
+#include "time/TimedSpriteInfo.h"
 
 namespace {
 

@@ -115,7 +115,8 @@ void holdToRealTime(snd_pcm_uframes_t frames) {
     }
     pacedFrames += frames;
     const double played = std::chrono::duration<double>(now - paceStart).count() * deviceRate;
-    const double ahead = static_cast<double>(pacedFrames) - played - 2.0 * static_cast<double>(deviceBuffer);
+    const double ahead =
+        static_cast<double>(pacedFrames) - played - 2.0 * static_cast<double>(deviceBuffer);
     if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead / deviceRate));
 }
 

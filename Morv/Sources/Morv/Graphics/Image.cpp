@@ -1,12 +1,12 @@
 #include "Morv/Graphics/Image.h"
 
-#include "Morv/Fatal.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include "Morv/Fatal.h"
 
 #include <stb_image.h>
 
@@ -35,7 +35,8 @@ Image::Image(const char* filename) : width(0), height(0), format(RGBA32) {
         fatal(FatalStream::Out,
               std::string("Could not decode image ") + filename + ": " + stbi_failure_reason());
     }
-    data.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    data.assign(pixels,
+                pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     stbi_image_free(pixels);
 }
 

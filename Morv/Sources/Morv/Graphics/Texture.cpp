@@ -16,7 +16,8 @@ int Texture::powerOfTwo(int n) {
 Texture::Texture(int w, int h, int f) : Image(w, h, f) {
     texWidth = powerOfTwo(width);
     texHeight = powerOfTwo(height);
-    conversionBuffer.resize(static_cast<std::size_t>(texWidth) * static_cast<std::size_t>(texHeight) * 4);
+    conversionBuffer.resize(static_cast<std::size_t>(texWidth) *
+                            static_cast<std::size_t>(texHeight) * 4);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -59,7 +60,8 @@ void Texture::set(int unit) {
 
 void Texture::buildPadded() {
     const std::size_t bpp = static_cast<std::size_t>(bytesPerPixel(format));
-    const std::size_t size = static_cast<std::size_t>(texWidth) * static_cast<std::size_t>(texHeight) * bpp;
+    const std::size_t size =
+        static_cast<std::size_t>(texWidth) * static_cast<std::size_t>(texHeight) * bpp;
     if (conversionBuffer.size() < size) conversionBuffer.resize(size);
     std::fill(conversionBuffer.begin(), conversionBuffer.end(), 0);
     if (format != RGBA32 && format != L8) return;

@@ -1,7 +1,7 @@
 #include "Morv/IO/FileReader.h"
 
-#include "Morv/Fatal.h"
 #include <sys/stat.h>
+#include "Morv/Fatal.h"
 
 #include <cstdlib>
 
