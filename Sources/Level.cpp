@@ -90,6 +90,14 @@ void Level::panCamera(int32_t target, int32_t step) {
     }
 }
 
+bool Level::turnBriefingPage(int32_t& state, const char* const (&pages)[3]) {
+    if (get_anyKey()) {
+        state += 1;
+        if (state <= 3) showBriefingPage(pages[state - 1]);
+    }
+    return state >= 4;
+}
+
 void Level::showBriefingPage(const std::string& textImage) {
     const double w = Vanto::getInstance()->width;
     missionBriefingSprites.clear();

@@ -57,6 +57,9 @@ public:
     static std::shared_ptr<quarn::Sprite> pageSprite(const std::string& imageName);
     // A new page of a playable level's briefing: the panel and the page text, centred across.
     void showBriefingPage(const std::string& textImage);
+    // A key turns a playable level's briefing on to the next of its three pages, counting the
+    // keys in state; true once a key has been pressed on the last, when play may begin.
+    bool turnBriefingPage(int32_t& state, const char* const (&pages)[3]);
     // Moves the scene's camera x towards target by step pixels without passing it.
     static void panCamera(int32_t target, int32_t step);
 

@@ -27,6 +27,20 @@ std::shared_ptr<Sprite> at(const CollisionLayer::Sprites& group, int32_t index) 
     return group[static_cast<std::size_t>(index)];
 }
 
+// Each sprite of group whose box meets r (a copy of sprite's box) and sprite hit each other, the
+// group's one first. The group's length is re-read after every pair, as hooks may change it.
+void hitEach(CollisionLayer::Sprites& group, const std::shared_ptr<Sprite>& sprite,
+             const Rectangle& r, bool skipSprite) {
+    for (size_t j = 0; j < group.size(); ++j) {
+        if (skipSprite && group[j] == sprite) continue;
+        if (group[j]->collisionRect()->collision(r)) {
+            std::shared_ptr<Sprite> other = group[j];
+            other->hit(sprite);
+            sprite->hit(other);
+        }
+    }
+}
+
 }  // namespace
 
 CollisionLayer::CollisionLayer(std::shared_ptr<Tilemap> map_) : map(std::move(map_)) {}
@@ -46,45 +60,19 @@ void CollisionLayer::advance(double xleft, double xright) {
     for (size_t i = 0; i < enemies.size(); ++i) {
         std::shared_ptr<Sprite> e = enemies[i];
         const Rectangle r = *e->collisionRect();
-        for (size_t j = 0; j < heroes.size(); ++j) {
-            if (heroes[j]->collisionRect()->collision(r)) {
-                std::shared_ptr<Sprite> h = heroes[j];
-                h->hit(e);
-                e->hit(h);
-            }
-        }
-        for (size_t j = 0; j < projectiles.size(); ++j) {
-            if (projectiles[j]->collisionRect()->collision(r)) {
-                std::shared_ptr<Sprite> p = projectiles[j];
-                p->hit(e);
-                e->hit(p);
-            }
-        }
+        hitEach(heroes, e, r, false);
+        hitEach(projectiles, e, r, false);
     }
     for (size_t i = 0; i < projectiles.size(); ++i) {
         std::shared_ptr<Sprite> p = projectiles[i];
         const Rectangle r = *p->collisionRect();
-        for (size_t j = 0; j < heroes.size(); ++j) {
-            if (heroes[j]->collisionRect()->collision(r)) {
-                std::shared_ptr<Sprite> h = heroes[j];
-                h->hit(p);
-                p->hit(h);
-            }
-        }
+        hitEach(heroes, p, r, false);
     }
     for (size_t i = 0; i < others.size(); ++i) {
         std::shared_ptr<Sprite> o = others[i];
         const Rectangle r = *o->collisionRect();
-        for (Sprites* group : {&heroes, &enemies, &projectiles, &others}) {
-            for (size_t j = 0; j < group->size(); ++j) {
-                if ((*group)[j] == o) continue;
-                if ((*group)[j]->collisionRect()->collision(r)) {
-                    std::shared_ptr<Sprite> inner = (*group)[j];
-                    inner->hit(o);
-                    o->hit(inner);
-                }
-            }
-        }
+        for (Sprites* group : {&heroes, &enemies, &projectiles, &others})
+            hitEach(*group, o, r, true);
     }
 }
 
@@ -236,6 +224,10 @@ void CollisionLayer::sortAllSprites() {
 }
 
 void CollisionLayer::sort(Sprites& sprites) {
+    sortByX(sprites);
+}
+
+void CollisionLayer::sortByX(Sprites& sprites) {
     if (sprites.empty()) return;
     // Insertion sort: stable, allocates nothing, and next to linear on the nearly sorted lists
     // that one frame leaves for the next.

@@ -39,6 +39,8 @@ public:
     virtual bool collidesPoint(const std::shared_ptr<math::Vector2>& point);
     virtual void sortAllSprites();
     virtual void sort(Sprites& sprites);
+    // Orders sprites by x, as the sweep over them needs; the scene sorts its lists the same way.
+    static void sortByX(Sprites& sprites);
     virtual int32_t countOthers();
     virtual int32_t countProjectiles();
     virtual int32_t countEnemies();

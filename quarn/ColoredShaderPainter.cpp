@@ -13,19 +13,6 @@ constexpr int floatsPerQuad = 4 * floatsPerVertex;
 constexpr int floatsPerTriangle = 3 * floatsPerVertex;
 constexpr double vertexZ = -5;
 
-void writeColor(double* v, int vertices, const Color& color) {
-    double r = color.get_R();
-    double g = color.get_G();
-    double b = color.get_B();
-    double a = color.get_A();
-    for (int i = 0; i < vertices; ++i, v += floatsPerVertex) {
-        v[3] = r;
-        v[4] = g;
-        v[5] = b;
-        v[6] = a;
-    }
-}
-
 }  // namespace
 
 int32_t ColoredShaderPainter::bufferSize = 100;
@@ -83,29 +70,20 @@ void ColoredShaderPainter::drawBuffer() {
 }
 
 void ColoredShaderPainter::drawRects() {
-    auto& g = *Sys::graphics;
-    rectVertexBuffer->unlock();
-    g.setVertexBuffer(rectVertexBuffer);
-    g.setIndexBuffer(indexBuffer);
-    g.setProgram(shaderProgram);
-    g.setMatrix(projectionLocation, projectionMatrix);
-    g.drawIndexedVertices(0, bufferIndex * 6);
+    painterquads::drawBatch(rectVertexBuffer, indexBuffer, shaderProgram, projectionLocation,
+                            projectionMatrix, bufferIndex * 6);
     bufferIndex = 0;
 }
 
 void ColoredShaderPainter::drawTris() {
-    auto& g = *Sys::graphics;
-    triangleVertexBuffer->unlock();
-    g.setVertexBuffer(triangleVertexBuffer);
-    g.setIndexBuffer(triangleIndexBuffer);
-    g.setProgram(shaderProgram);
-    g.setMatrix(projectionLocation, projectionMatrix);
-    g.drawIndexedVertices(0, triangleBufferIndex * 3);
+    painterquads::drawBatch(triangleVertexBuffer, triangleIndexBuffer, shaderProgram,
+                            projectionLocation, projectionMatrix, triangleBufferIndex * 3);
     triangleBufferIndex = 0;
 }
 
 void ColoredShaderPainter::setTriColors(const Color& color) {
-    writeColor(triangleVertices->data() + triangleBufferIndex * floatsPerTriangle, 3, color);
+    painterquads::setColors(triangleVertices->data() + triangleBufferIndex * floatsPerTriangle + 3,
+                            3, floatsPerVertex, color);
 }
 
 void ColoredShaderPainter::setTriVertices(double x1, double y1, double x2, double y2, double x3,
@@ -123,7 +101,8 @@ void ColoredShaderPainter::setTriVertices(double x1, double y1, double x2, doubl
 }
 
 void ColoredShaderPainter::setRectColors(const Color& color) {
-    writeColor(rectVertices->data() + bufferIndex * floatsPerQuad, 4, color);
+    painterquads::setColors(rectVertices->data() + bufferIndex * floatsPerQuad + 3, 4,
+                            floatsPerVertex, color);
 }
 
 void ColoredShaderPainter::setRectVertices(double left, double top, double right, double bottom) {

@@ -111,15 +111,8 @@ void ImageShaderPainter::drawImage(const std::shared_ptr<Image>& image, double x
 }
 
 void ImageShaderPainter::drawBuffer() {
-    auto& g = *Sys::graphics;
-    g.setTexture(textureLocation, lastTexture);
-    rectVertexBuffer->unlock();
-    g.setVertexBuffer(rectVertexBuffer);
-    g.setIndexBuffer(indexBuffer);
-    g.setProgram(shaderProgram);
-    g.setMatrix(projectionLocation, projectionMatrix);
-    g.drawIndexedVertices(0, bufferIndex * 6);
-    g.setTexture(textureLocation, nullptr);
+    painterquads::drawBatch(rectVertexBuffer, indexBuffer, shaderProgram, projectionLocation,
+                            projectionMatrix, bufferIndex * 6, textureLocation, lastTexture);
     bufferIndex = 0;
 }
 

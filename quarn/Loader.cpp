@@ -313,46 +313,26 @@ void Loader::loadFiles(Callback done, bool autoCleanup) {
                 --numberOfFiles;
                 checkComplete();
             };
+            // A name already held loads nothing but still counts as one file done.
+            auto load = [&](auto& map, auto loadFile) {
+                if (map.count(assetName) != 0) {
+                    loadDummyFile();
+                    return;
+                }
+                (this->*loadFile)(asset->file, [stored, &map](auto resource) {
+                    stored(map, std::move(resource));
+                });
+            };
             if (asset->type == "image") {
-                if (images.count(assetName) != 0) {
-                    loadDummyFile();
-                } else {
-                    loadImage(asset->file, [this, stored](std::shared_ptr<Image> image) {
-                        stored(images, std::move(image));
-                    });
-                }
+                load(images, &Loader::loadImage);
             } else if (asset->type == "music") {
-                if (musics.count(assetName) != 0) {
-                    loadDummyFile();
-                } else {
-                    loadMusic(asset->file, [this, stored](std::shared_ptr<Music> music) {
-                        stored(musics, std::move(music));
-                    });
-                }
+                load(musics, &Loader::loadMusic);
             } else if (asset->type == "sound") {
-                if (sounds.count(assetName) != 0) {
-                    loadDummyFile();
-                } else {
-                    loadSound(asset->file, [this, stored](std::shared_ptr<Sound> sound) {
-                        stored(sounds, std::move(sound));
-                    });
-                }
+                load(sounds, &Loader::loadSound);
             } else if (asset->type == "video") {
-                if (videos.count(assetName) != 0) {
-                    loadDummyFile();
-                } else {
-                    loadVideo(asset->file, [this, stored](std::shared_ptr<Resource> video) {
-                        stored(videos, std::move(video));
-                    });
-                }
+                load(videos, &Loader::loadVideo);
             } else if (asset->type == "blob") {
-                if (blobs.count(assetName) != 0) {
-                    loadDummyFile();
-                } else {
-                    loadBlob(asset->file, [this, stored](std::shared_ptr<Blob> blob) {
-                        stored(blobs, std::move(blob));
-                    });
-                }
+                load(blobs, &Loader::loadBlob);
             } else {
                 projectError("asset " + inQuotes(assetName) + " has type " + inQuotes(asset->type) +
                              ", which cannot be loaded here");
@@ -437,6 +417,14 @@ std::shared_ptr<Music> Loader::getMusic(const std::string& n) {
 }
 std::shared_ptr<Blob> Loader::getBlob(const std::string& n) {
     return lookup(blobs, n);
+}
+
+std::shared_ptr<Image> Loader::imageOrNone(const std::string& name) {
+    return the ? the->getImage(name) : nullptr;
+}
+
+std::shared_ptr<Sound> Loader::soundOrNone(const std::string& name) {
+    return the ? the->getSound(name) : nullptr;
 }
 
 std::shared_ptr<Sound> Loader::getSound(const std::string& n) {

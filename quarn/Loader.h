@@ -111,6 +111,10 @@ public:
     virtual int32_t getLoadPercentage();
 
     static void init(const std::shared_ptr<Loader>& loader);
+    // The loaded image or sound of that name, or none while no loader is up: the game's sprites
+    // are also made where nothing was loaded (unit tests), and go without picture or sound then.
+    static std::shared_ptr<Image> imageOrNone(const std::string& name);
+    static std::shared_ptr<Sound> soundOrNone(const std::string& name);
     static bool containsAsset(const std::string& name, const std::string& type,
                               const std::vector<std::shared_ptr<loader::Asset>>& list);
 

@@ -1,5 +1,6 @@
 #include "quarn/PainterQuads.h"
 
+#include "quarn/Color.h"
 #include "quarn/ShaderPainter.h"
 #include "quarn/Sys.h"
 #include "quarn/graphics/Graphics.h"
@@ -42,6 +43,37 @@ void setCornerPositions(double* v, int stride, double left, double top, double r
                         double z) {
     setCorners(v, stride, left, top, right, bottom);
     for (int corner = 0; corner < 4; ++corner) v[corner * stride + 2] = z;
+}
+
+void setColors(double* v, int count, int stride, const Color& color) {
+    const double r = color.get_R();
+    const double g = color.get_G();
+    const double b = color.get_B();
+    const double a = color.get_A();
+    for (int i = 0; i < count; ++i, v += stride) {
+        v[0] = r;
+        v[1] = g;
+        v[2] = b;
+        v[3] = a;
+    }
+}
+
+void drawBatch(const std::shared_ptr<graphics::VertexBuffer>& vertices,
+               const std::shared_ptr<graphics::IndexBuffer>& indices,
+               const std::shared_ptr<graphics::Program>& program,
+               const std::shared_ptr<graphics::ConstantLocation>& projectionLocation,
+               const std::vector<double>& projectionMatrix, int indexCount,
+               const std::shared_ptr<graphics::TextureUnit>& textureUnit,
+               const std::shared_ptr<graphics::Texture>& texture) {
+    auto& g = *Sys::graphics;
+    if (textureUnit) g.setTexture(textureUnit, texture);
+    vertices->unlock();
+    g.setVertexBuffer(vertices);
+    g.setIndexBuffer(indices);
+    g.setProgram(program);
+    g.setMatrix(projectionLocation, projectionMatrix);
+    g.drawIndexedVertices(0, indexCount);
+    if (textureUnit) g.setTexture(textureUnit, nullptr);
 }
 
 std::shared_ptr<graphics::Program> linkProgram(

@@ -9,9 +9,14 @@
 
 namespace quarn {
 
+class Color;
+
 namespace graphics {
+class ConstantLocation;
 class IndexBuffer;
 class Program;
+class Texture;
+class TextureUnit;
 class VertexBuffer;
 class VertexStructure;
 }  // namespace graphics
@@ -33,6 +38,21 @@ void setCorners(double* v, int stride, double left, double top, double right, do
 // The same for positions: x, y and the painters' depth z.
 void setCornerPositions(double* v, int stride, double left, double top, double right, double bottom,
                         double z);
+
+// Writes the colour's four components into each of count vertices, stride values apart, starting
+// at v (the first vertex's red).
+void setColors(double* v, int count, int stride, const Color& color);
+
+// Draws the first indexCount indices of a batch with the painter's program and projection. With
+// a texture unit, the texture is bound for this draw only, so that no later draw of another
+// painter samples it by accident.
+void drawBatch(const std::shared_ptr<graphics::VertexBuffer>& vertices,
+               const std::shared_ptr<graphics::IndexBuffer>& indices,
+               const std::shared_ptr<graphics::Program>& program,
+               const std::shared_ptr<graphics::ConstantLocation>& projectionLocation,
+               const std::vector<double>& projectionMatrix, int indexCount,
+               const std::shared_ptr<graphics::TextureUnit>& textureUnit = nullptr,
+               const std::shared_ptr<graphics::Texture>& texture = nullptr);
 
 // The program of the shaders "<name>.vert" and "<name>.frag", linked with structure.
 std::shared_ptr<graphics::Program> linkProgram(

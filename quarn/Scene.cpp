@@ -143,16 +143,7 @@ bool Scene::collidesPoint(const std::shared_ptr<math::Vector2>& point) {
 }
 
 void Scene::sort(Sprites& list) {
-    if (list.empty()) return;
-    // Insertion sort: stable, allocates nothing, and next to linear on the nearly sorted lists
-    // that one frame leaves for the next.
-    for (size_t i = 1; i < list.size(); ++i) {
-        if (!(list[i]->x < list[i - 1]->x)) continue;
-        std::shared_ptr<Sprite> moving = std::move(list[i]);
-        size_t j = i;
-        for (; j > 0 && moving->x < list[j - 1]->x; --j) list[j] = std::move(list[j - 1]);
-        list[j] = std::move(moving);
-    }
+    CollisionLayer::sortByX(list);
 }
 
 int32_t Scene::countOthers() {
@@ -199,25 +190,24 @@ void Scene::removeHero(const std::shared_ptr<Sprite>& sprite) {
     markRemoved(sprite);
 }
 
-void Scene::addOther(const std::shared_ptr<Sprite>& sprite) {
+void Scene::add(const std::shared_ptr<Sprite>& sprite,
+                void (CollisionLayer::*addToLayer)(const std::shared_ptr<Sprite>&)) {
     sprite->removed = false;
-    if (collisionLayer) collisionLayer->addOther(sprite);
+    if (collisionLayer) (collisionLayer.get()->*addToLayer)(sprite);
     sprites.push_back(sprite);
+}
+
+void Scene::addOther(const std::shared_ptr<Sprite>& sprite) {
+    add(sprite, &CollisionLayer::addOther);
 }
 void Scene::addProjectile(const std::shared_ptr<Sprite>& sprite) {
-    sprite->removed = false;
-    if (collisionLayer) collisionLayer->addProjectile(sprite);
-    sprites.push_back(sprite);
+    add(sprite, &CollisionLayer::addProjectile);
 }
 void Scene::addEnemy(const std::shared_ptr<Sprite>& sprite) {
-    sprite->removed = false;
-    if (collisionLayer) collisionLayer->addEnemy(sprite);
-    sprites.push_back(sprite);
+    add(sprite, &CollisionLayer::addEnemy);
 }
 void Scene::addHero(const std::shared_ptr<Sprite>& sprite) {
-    sprite->removed = false;
-    if (collisionLayer) collisionLayer->addHero(sprite);
-    sprites.push_back(sprite);
+    add(sprite, &CollisionLayer::addHero);
 }
 
 void Scene::setColissionMap(const std::shared_ptr<Tilemap>& tilemap) {

@@ -81,6 +81,9 @@ private:
     static Morv::TheOne<Scene> the;
 
     void markRemoved(const std::shared_ptr<Sprite>& sprite);
+    // Every add: the sprite is live again, in the collision layer's list and the scene's.
+    void add(const std::shared_ptr<Sprite>& sprite,
+             void (CollisionLayer::*addToLayer)(const std::shared_ptr<Sprite>&));
     void renderLayers(const std::shared_ptr<Painter>& painter, const Tilemaps& maps,
                       const std::vector<double>& speeds);
 };

@@ -44,6 +44,24 @@ void eraseTask(Scheduler::TimeTaskList& list, const std::shared_ptr<TimeTask>& t
     if (it != list.end()) list.erase(it);
 }
 
+// Takes the task of that id out of the list, marked inactive: a frame running the tasks may
+// still hold it.
+template <typename Tasks>
+void removeById(Tasks& tasks, int32_t id) {
+    auto it = std::find_if(tasks.begin(), tasks.end(), [id](const auto& t) { return t->id == id; });
+    if (it == tasks.end()) return;
+    (*it)->active = false;
+    tasks.erase(it);
+}
+
+// A task that never asks to stop.
+std::function<bool()> unbreakable(std::function<void()> task) {
+    return [task = std::move(task)] {
+        task();
+        return true;
+    };
+}
+
 }  // namespace
 
 FrameTask::FrameTask(std::function<bool()> task_, int32_t priority_, int32_t id_)
@@ -202,20 +220,11 @@ int32_t Scheduler::addBreakableFrameTask(std::function<bool()> task, int32_t pri
 }
 
 int32_t Scheduler::addFrameTask(std::function<void()> task, int32_t priority) {
-    return addBreakableFrameTask(
-        [task = std::move(task)] {
-            task();
-            return true;
-        },
-        priority);
+    return addBreakableFrameTask(unbreakable(std::move(task)), priority);
 }
 
 void Scheduler::removeFrameTask(int32_t id) {
-    auto it = std::find_if(frameTasks.begin(), frameTasks.end(),
-                           [id](const std::shared_ptr<FrameTask>& t) { return t->id == id; });
-    if (it == frameTasks.end()) return;
-    (*it)->active = false;
-    frameTasks.erase(it);
+    removeById(frameTasks, id);
 }
 
 int32_t Scheduler::generateGroupId() {
@@ -239,13 +248,8 @@ int32_t Scheduler::addBreakableTimeTaskToGroup(int32_t groupId, std::function<bo
 
 int32_t Scheduler::addTimeTaskToGroup(int32_t groupId, std::function<void()> task, double start,
                                       double period, double duration) {
-    return addBreakableTimeTaskToGroup(
-        groupId,
-        [task = std::move(task)] {
-            task();
-            return true;
-        },
-        start, period, duration);
+    return addBreakableTimeTaskToGroup(groupId, unbreakable(std::move(task)), start, period,
+                                       duration);
 }
 
 int32_t Scheduler::addBreakableTimeTask(std::function<bool()> task, double start, double period,
@@ -259,11 +263,7 @@ int32_t Scheduler::addTimeTask(std::function<void()> task, double start, double 
 }
 
 void Scheduler::removeTimeTask(int32_t id) {
-    auto it = std::find_if(timeTasks.begin(), timeTasks.end(),
-                           [id](const std::shared_ptr<TimeTask>& t) { return t->id == id; });
-    if (it == timeTasks.end()) return;
-    (*it)->active = false;
-    timeTasks.erase(it);
+    removeById(timeTasks, id);
 }
 
 void Scheduler::removeTimeTasks(int32_t groupId) {

@@ -72,30 +72,14 @@ void TextShaderPainter::setFont(const std::shared_ptr<Font>& newFont) {
 }
 
 void TextShaderPainter::drawBuffer() {
-    auto& g = *Sys::graphics;
-    g.setTexture(textureLocation, lastTexture);
-    rectVertexBuffer->unlock();
-    g.setVertexBuffer(rectVertexBuffer);
-    g.setIndexBuffer(indexBuffer);
-    g.setProgram(shaderProgram);
-    g.setMatrix(projectionLocation, projectionMatrix);
-    g.drawIndexedVertices(0, bufferIndex * 6);
-    g.setTexture(textureLocation, nullptr);
+    painterquads::drawBatch(rectVertexBuffer, indexBuffer, shaderProgram, projectionLocation,
+                            projectionMatrix, bufferIndex * 6, textureLocation, lastTexture);
     bufferIndex = 0;
 }
 
 void TextShaderPainter::setRectColors(const Color& color) {
-    double r = color.get_R();
-    double g = color.get_G();
-    double b = color.get_B();
-    double a = color.get_A();
-    double* v = rectVertices->data() + bufferIndex * floatsPerQuad;
-    for (int i = 0; i < 4; ++i, v += floatsPerVertex) {
-        v[5] = r;
-        v[6] = g;
-        v[7] = b;
-        v[8] = a;
-    }
+    painterquads::setColors(rectVertices->data() + bufferIndex * floatsPerQuad + 5, 4,
+                            floatsPerVertex, color);
 }
 
 void TextShaderPainter::setRectTexCoords(double left, double top, double right, double bottom) {

@@ -20,21 +20,9 @@
 std::vector<Player*>& Player::jumpmans = *new std::vector<Player*>();
 std::shared_ptr<Player> Player::currentPlayer;
 
-namespace {
-
-std::shared_ptr<quarn::Image> loadImage(const std::string& name) {
-    return quarn::Loader::the ? quarn::Loader::the->getImage(name) : nullptr;
-}
-
-std::shared_ptr<quarn::Sound> loadSound(const std::string& name) {
-    return quarn::Loader::the ? quarn::Loader::the->getSound(name) : nullptr;
-}
-
-}  // namespace
-
 Player::Player(double x_, double y_, const std::string& imageName, int32_t width_, int32_t height_,
                int32_t maxHealth_)
-    : DestructibleSprite(maxHealth_, loadImage(imageName), width_, height_, 0),
+    : DestructibleSprite(maxHealth_, quarn::Loader::imageOrNone(imageName), width_, height_, 0),
       left(false),
       right(false),
       up(false),
@@ -63,9 +51,9 @@ Player::Player(double x_, double y_, const std::string& imageName, int32_t width
     setAnimation(jumpRight);
     collider = std::make_shared<quarn::Rectangle>(0, 0, 0, 0);
     isRepairable = true;
-    hitSound = loadSound("hit");
-    jumpSound = loadSound("jump");
-    zzzzz = loadImage("zzzzz");
+    hitSound = quarn::Loader::soundOrNone("hit");
+    jumpSound = quarn::Loader::soundOrNone("jump");
+    zzzzz = quarn::Loader::imageOrNone("zzzzz");
 }
 
 Player::~Player() {
@@ -246,18 +234,18 @@ void Player::unsleep() {
     killed = false;
 }
 
+void Player::useSheetAnimations(int32_t jumpLeftFrame, int32_t jumpRightFrame) {
+    walkLeft = quarn::Animation::createRange(11, 18, 4);
+    walkRight = quarn::Animation::createRange(1, 8, 4);
+    standLeft = quarn::Animation::create(10);
+    standRight = quarn::Animation::create(0);
+    jumpLeft = quarn::Animation::create(jumpLeftFrame);
+    jumpRight = quarn::Animation::create(jumpRightFrame);
+}
+
 void Player::sleep() {
     isLiftable = true;
-    setAnimation(quarn::Animation::create(0));
-    rotation = std::make_shared<quarn::Rotation>(
-        std::make_shared<quarn::math::Vector2>(width * 0.5, collider->height - 4),
-        1.5 * std::numbers::pi);
-    // A new box rather than the old one turned in place: snapshots may still hold the upright one.
-    const quarn::Rectangle upright = *collider;
-    y += upright.height - upright.width;
-    x += upright.width - upright.height;
-    collider = std::make_shared<quarn::Rectangle>(-upright.y, upright.x + upright.width,
-                                                  upright.height, upright.width);
+    fallOver();
     killed = true;
     speedx = 0;
     speedy = 0;

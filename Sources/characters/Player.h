@@ -110,6 +110,9 @@ public:
     virtual void setCurrent();
 
 protected:
+    // The four character sheets share their layout: walking right in frames 1 to 8, left in 11 to
+    // 18, standing in 0 and 10; only the jump frames differ.
+    void useSheetAnimations(int32_t jumpLeftFrame, int32_t jumpRightFrame);
     // Walking speed in pixels per update for the current round.
     double walkSpeed() const;
 };

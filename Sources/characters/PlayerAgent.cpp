@@ -29,12 +29,7 @@ PlayerAgent::PlayerAgent(double x_, double y_)
       lastFired(0) {
     setPlayer(0, this);
     collider = std::make_shared<quarn::Rectangle>(20, 30, 42, 98);
-    walkLeft = quarn::Animation::createRange(11, 18, 4);
-    walkRight = quarn::Animation::createRange(1, 8, 4);
-    standLeft = quarn::Animation::create(10);
-    standRight = quarn::Animation::create(0);
-    jumpLeft = quarn::Animation::create(31);
-    jumpRight = quarn::Animation::create(30);
+    useSheetAnimations(31, 30);
 }
 
 std::string PlayerAgent::leftButton() {

@@ -49,12 +49,7 @@ PlayerBlondie::PlayerBlondie(double x_, double y_)
       lastRepairTime(0) {
     setPlayer(3, this);
     collider = std::make_shared<quarn::Rectangle>(20, 30, 42, 98);
-    walkLeft = quarn::Animation::createRange(11, 18, 4);
-    walkRight = quarn::Animation::createRange(1, 8, 4);
-    standLeft = quarn::Animation::create(10);
-    standRight = quarn::Animation::create(0);
-    jumpLeft = quarn::Animation::create(12);
-    jumpRight = quarn::Animation::create(2);
+    useSheetAnimations(12, 2);
 }
 
 std::string PlayerBlondie::leftButton() {

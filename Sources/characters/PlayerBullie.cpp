@@ -11,12 +11,7 @@ PlayerBullie::PlayerBullie(double x_, double y_) : Player(x_, y_ - 8, "rowdy", 8
     baseSpeed = 3;
     setPlayer(2, this);
     collider = std::make_shared<quarn::Rectangle>(15, 25, 52, 103);
-    walkLeft = quarn::Animation::createRange(11, 18, 4);
-    walkRight = quarn::Animation::createRange(1, 8, 4);
-    standLeft = quarn::Animation::create(10);
-    standRight = quarn::Animation::create(0);
-    jumpLeft = quarn::Animation::create(11);
-    jumpRight = quarn::Animation::create(1);
+    useSheetAnimations(11, 1);
 }
 
 std::string PlayerBullie::leftButton() {

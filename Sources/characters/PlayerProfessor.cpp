@@ -19,12 +19,7 @@ PlayerProfessor::PlayerProfessor(double x_, double y_)
       timeCannonNextFireTime(0) {
     setPlayer(1, this);
     collider = std::make_shared<quarn::Rectangle>(20, 30, 42, 98);
-    walkLeft = quarn::Animation::createRange(11, 18, 4);
-    walkRight = quarn::Animation::createRange(1, 8, 4);
-    standLeft = quarn::Animation::create(10);
-    standRight = quarn::Animation::create(0);
-    jumpLeft = quarn::Animation::create(16);
-    jumpRight = quarn::Animation::create(6);
+    useSheetAnimations(16, 6);
 }
 
 std::string PlayerProfessor::leftButton() {

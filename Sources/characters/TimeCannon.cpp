@@ -9,10 +9,6 @@
 
 namespace {
 
-std::shared_ptr<quarn::Image> cannonImage() {
-    return quarn::Loader::the ? quarn::Loader::the->getImage("timecannon") : nullptr;
-}
-
 std::shared_ptr<quarn::Animation> barrel(std::vector<int32_t> frames) {
     return std::make_shared<quarn::Animation>(
         std::make_shared<std::vector<int32_t>>(std::move(frames)), 30);
@@ -21,7 +17,7 @@ std::shared_ptr<quarn::Animation> barrel(std::vector<int32_t> frames) {
 }  // namespace
 
 TimeCannon::TimeCannon()
-    : quarn::Sprite(cannonImage(), 44, 20, 4),
+    : quarn::Sprite(quarn::Loader::imageOrNone("timecannon"), 44, 20, 4),
       rightAnim(barrel({0, 1, 2, 2, 1, 0})),
       leftAnim(barrel({3, 4, 5, 5, 4, 3})) {
     // Pivot at the breech; the professor mirrors it when he turns round.

@@ -22,11 +22,7 @@ Level1::Level1() : state(0) {
 
 bool Level1::updateMissionBriefing(double) {
     static const char* const pages[] = {"level1briefing1", "level1briefing2", "level1briefing3"};
-    if (get_anyKey()) {
-        state += 1;
-        if (state <= 3) showBriefingPage(pages[state - 1]);
-    }
-    if (state >= 4) return true;
+    if (turnBriefingPage(state, pages)) return true;
     if (state > 2 && !doors.empty()) {
         panCamera(static_cast<int32_t>(std::trunc(doors.front()->x)), 5);
     }

@@ -14,11 +14,7 @@ Level2::Level2() : state(0) {
 
 bool Level2::updateMissionBriefing(double) {
     static const char* const pages[] = {"level2briefing1", "level2briefing2", "level2briefing3"};
-    if (get_anyKey()) {
-        state += 1;
-        if (state <= 3) showBriefingPage(pages[state - 1]);
-    }
-    if (state >= 4) return true;
+    if (turnBriefingPage(state, pages)) return true;
     if (state > 1 && !computers.empty()) {
         panCamera(static_cast<int32_t>(std::trunc(computers.front()->x)), 5);
     }

@@ -4,16 +4,9 @@
 #include "quarn/Loader.h"
 #include "quarn/Sound.h"
 
-namespace {
-
-std::shared_ptr<quarn::Image> carImage() {
-    return quarn::Loader::the ? quarn::Loader::the->getImage("car") : nullptr;
-}
-
-}  // namespace
-
-Car::Car(double x_, double y_) : DestructibleSprite(100, carImage(), 200, 82, 0), repaired(false) {
-    startSound = quarn::Loader::the ? quarn::Loader::the->getSound("carstart") : nullptr;
+Car::Car(double x_, double y_)
+    : DestructibleSprite(100, quarn::Loader::imageOrNone("car"), 200, 82, 0), repaired(false) {
+    startSound = quarn::Loader::soundOrNone("carstart");
     isRepairable = true;
     isLiftable = true;
     x = x_;

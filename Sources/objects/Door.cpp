@@ -8,20 +8,14 @@
 
 namespace {
 
-std::shared_ptr<quarn::Image> doorImage() {
-    return quarn::Loader::the ? quarn::Loader::the->getImage("door") : nullptr;
-}
-
 void playEffect(const std::string& name) {
-    if (auto sound = quarn::Loader::the ? quarn::Loader::the->getSound(name) : nullptr) {
-        sound->play();
-    }
+    if (auto sound = quarn::Loader::soundOrNone(name)) sound->play();
 }
 
 }  // namespace
 
 Door::Door(int32_t x_, int32_t y_)
-    : DestructibleSprite(100, doorImage(), 64, 128, 0),
+    : DestructibleSprite(100, quarn::Loader::imageOrNone("door"), 64, 128, 0),
       opened(false),
       openAnim(quarn::Animation::create(1)),
       closedAnim(quarn::Animation::create(0)),

@@ -5,15 +5,8 @@
 #include "quarn/Rectangle.h"
 #include "quarn/Sound.h"
 
-namespace {
-
-std::shared_ptr<quarn::Image> gateImage() {
-    return quarn::Loader::the ? quarn::Loader::the->getImage("gate") : nullptr;
-}
-
-}  // namespace
-
-Gate::Gate(double x_, double y_) : quarn::Sprite(gateImage(), 32, 192, 1), opened(false) {
+Gate::Gate(double x_, double y_)
+    : quarn::Sprite(quarn::Loader::imageOrNone("gate"), 32, 192, 1), opened(false) {
     accy = 0;
     gateHeight = height;
     x = x_;

@@ -5,15 +5,8 @@
 #include "quarn/Rotation.h"
 #include "quarn/math/Vector2.h"
 
-namespace {
-
-std::shared_ptr<quarn::Image> gatterImage() {
-    return quarn::Loader::the ? quarn::Loader::the->getImage("gatter") : nullptr;
-}
-
-}  // namespace
-
-Gatter::Gatter(double x_, double y_) : quarn::Sprite(gatterImage(), 64, 12, 1) {
+Gatter::Gatter(double x_, double y_)
+    : quarn::Sprite(quarn::Loader::imageOrNone("gatter"), 64, 12, 1) {
     accy = 0;
     x = x_;
     y = y_;

@@ -6,15 +6,8 @@
 #include "quarn/math/Random.h"
 #include "quarn/math/Vector2.h"
 
-namespace {
-
-std::shared_ptr<quarn::Image> glassImage() {
-    return quarn::Loader::the ? quarn::Loader::the->getImage("glass") : nullptr;
-}
-
-}  // namespace
-
-Glass::Glass(double x_, double y_) : quarn::Sprite(glassImage(), 12, 8, 1), left(1) {
+Glass::Glass(double x_, double y_)
+    : quarn::Sprite(quarn::Loader::imageOrNone("glass"), 12, 8, 1), left(1) {
     using quarn::math::Random;
     x = x_;
     y = y_;

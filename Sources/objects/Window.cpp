@@ -6,15 +6,8 @@
 #include "quarn/Sound.h"
 #include "quarn/math/Random.h"
 
-namespace {
-
-std::shared_ptr<quarn::Image> windowImage() {
-    return quarn::Loader::the ? quarn::Loader::the->getImage("window") : nullptr;
-}
-
-}  // namespace
-
-Window::Window(double x_, double y_) : quarn::Sprite(windowImage(), 32, 160, 1), visible(true) {
+Window::Window(double x_, double y_)
+    : quarn::Sprite(quarn::Loader::imageOrNone("window"), 32, 160, 1), visible(true) {
     accy = 0;
     x = x_;
     y = y_;

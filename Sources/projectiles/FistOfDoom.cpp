@@ -15,10 +15,6 @@ namespace projectiles {
 
 namespace {
 
-std::shared_ptr<quarn::Image> fistImage() {
-    return quarn::Loader::the ? quarn::Loader::the->getImage("fist") : nullptr;
-}
-
 // The fist is drawn just above its owner; an owner in the top layer steps down one to make room.
 int32_t layerAbove(const std::shared_ptr<Player>& owner) {
     if (owner->z == 9) {
@@ -31,7 +27,7 @@ int32_t layerAbove(const std::shared_ptr<Player>& owner) {
 }  // namespace
 
 FistOfDoom::FistOfDoom(const std::shared_ptr<Player>& owner_, int32_t width_, int32_t height_)
-    : Projectile(fistImage(), width_, height_, layerAbove(owner_)),
+    : Projectile(quarn::Loader::imageOrNone("fist"), width_, height_, layerAbove(owner_)),
       owner(owner_),
       lastx(0),
       relx(owner_->width - width_),

@@ -9,18 +9,11 @@
 
 namespace projectiles {
 
-namespace {
-
-std::shared_ptr<quarn::Image> gunImage() {
-    return quarn::Loader::the ? quarn::Loader::the->getImage("machinegun") : nullptr;
-}
-
-}  // namespace
-
-Machinegun::Machinegun(double x_, double y_) : quarn::Sprite(gunImage(), 84, 82, 1) {
+Machinegun::Machinegun(double x_, double y_)
+    : quarn::Sprite(quarn::Loader::imageOrNone("machinegun"), 84, 82, 1) {
     x = x_;
     y = y_;
-    sound = quarn::Loader::the ? quarn::Loader::the->getSound("machineshot") : nullptr;
+    sound = quarn::Loader::soundOrNone("machineshot");
 }
 
 void Machinegun::update() {

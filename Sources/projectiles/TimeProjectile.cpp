@@ -8,16 +8,8 @@
 
 namespace projectiles {
 
-namespace {
-
-std::shared_ptr<quarn::Image> shotImage() {
-    return quarn::Loader::the ? quarn::Loader::the->getImage("TimeProjectile") : nullptr;
-}
-
-}  // namespace
-
 TimeProjectile::TimeProjectile(const std::shared_ptr<quarn::math::Vector2>& direction, int32_t z_)
-    : Projectile(shotImage(), 20, 20, z_) {
+    : Projectile(quarn::Loader::imageOrNone("TimeProjectile"), 20, 20, z_) {
     setAnimation(std::make_shared<quarn::Animation>(
         std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{0, 1, 2, 2, 1, 0}), 30));
     isTimeWeapon = true;

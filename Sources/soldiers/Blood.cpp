@@ -6,14 +6,6 @@
 #include "quarn/math/Random.h"
 #include "quarn/math/Vector2.h"
 
-namespace {
-
-std::shared_ptr<quarn::Image> bloodImage() {
-    return quarn::Loader::the ? quarn::Loader::the->getImage("blood") : nullptr;
-}
-
-}  // namespace
-
 void Blood::spray(double x, double y, int32_t damage) {
     // ceil(0.3 * damage) in integers: 0.3 has no exact binary value.
     const int32_t drops = (3 * damage + 9) / 10;
@@ -22,7 +14,8 @@ void Blood::spray(double x, double y, int32_t damage) {
         scene->addProjectile(std::make_shared<Blood>(x + 20, y + 20));
 }
 
-Blood::Blood(double x_, double y_) : quarn::Sprite(bloodImage(), 8, 8, 1), count(30) {
+Blood::Blood(double x_, double y_)
+    : quarn::Sprite(quarn::Loader::imageOrNone("blood"), 8, 8, 1), count(30) {
     using quarn::math::Random;
     x = x_;
     y = y_;

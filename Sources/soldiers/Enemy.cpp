@@ -20,10 +20,6 @@
 
 namespace {
 
-std::shared_ptr<quarn::Image> soldierImage() {
-    return quarn::Loader::the ? quarn::Loader::the->getImage("soldier") : nullptr;
-}
-
 double gameClock() {
     auto game = Vanto::getInstance();
     return game ? game->currentGameTime : 0.0;
@@ -41,7 +37,7 @@ bool isDancingMechanic(const std::shared_ptr<Player>& player) {
 }  // namespace
 
 Enemy::Enemy(double x_, double y_)
-    : DestructibleSprite(50, soldierImage(), 82, 130),
+    : DestructibleSprite(50, quarn::Loader::imageOrNone("soldier"), 82, 130),
       killed(false),
       walkLeft(quarn::Animation::createRange(30, 33, 8)),
       walkRight(quarn::Animation::createRange(20, 23, 8)),
@@ -56,7 +52,7 @@ Enemy::Enemy(double x_, double y_)
     y = y_;
     setAnimation(walkRight);
     speedx = 0;
-    hitSound = quarn::Loader::the ? quarn::Loader::the->getSound("hit") : nullptr;
+    hitSound = quarn::Loader::soundOrNone("hit");
     collider = std::make_shared<quarn::Rectangle>(20, 30, 42, 98);
     watchRect = std::make_shared<quarn::Rectangle>(x, y - 75, watchWidth, watchHeight);
 }
@@ -178,17 +174,8 @@ bool Enemy::isKilled() {
 void Enemy::kill() {
     if (hitSound) hitSound->play();
     killed = true;
-    setAnimation(quarn::Animation::create(0));
     speedx = 0;
-    rotation = std::make_shared<quarn::Rotation>(
-        std::make_shared<quarn::math::Vector2>(width * 0.5, collider->height - 4),
-        1.5 * std::numbers::pi);
-    // A new box rather than the old one turned in place: snapshots may still hold the upright one.
-    const quarn::Rectangle upright = *collider;
-    y += upright.height - upright.width;
-    x += upright.width - upright.height;
-    collider = std::make_shared<quarn::Rectangle>(-upright.y, upright.x + upright.width,
-                                                  upright.height, upright.width);
+    fallOver();
 }
 
 int32_t Enemy::set_health(int32_t value) {

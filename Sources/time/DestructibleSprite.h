@@ -26,4 +26,9 @@ public:
     // Stores min(value, maxHealth), no lower bound, and returns what was stored. Subclasses react
     // to the change and call this last.
     virtual int32_t set_health(int32_t value);
+
+protected:
+    // Lies down where it stood, as a sleeping character or a shot soldier does: no animation,
+    // turned a quarter about its feet, and a collision box turned with it.
+    void fallOver();
 };

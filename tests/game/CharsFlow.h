@@ -22,7 +22,7 @@ namespace charstest {
 // Level 1 in play with roster character index current, chosen on the pause screen as a player
 // does; the team has had a second to land on the ground.
 inline void toLevel1PlayAs(support::Harness& h, int index) {
-    coretest::toLevel1Pause(h);
+    support::toLevel1Pause(h);
     for (int i = 0; i < index; ++i) {
         h.tap("right");
         h.step(1);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "GameFlow.h"
 #include "Harness.h"
 #include "Level.h"
 #include "Vanto.h"
@@ -89,14 +90,7 @@ protected:
     std::shared_ptr<UpdateProbe> probe = std::make_shared<UpdateProbe>();
 
     void SetUp() override {
-        h.step(2);
-        ASSERT_EQ(h.mode(), Mode::StartScreen);
-        // Start screen, two intro pages, three briefing pages of level 1.
-        for (int tap = 0; tap < 6; ++tap) {
-            h.tap("space");
-            h.step(2);
-        }
-        ASSERT_EQ(h.mode(), Mode::Pause);
+        ASSERT_NO_FATAL_FAILURE(support::toLevel1Pause(h));
         scene = quarn::Scene::get_the();
         ASSERT_TRUE(scene->collisionLayer);
         h.game()->level = std::make_shared<QuietLevel>();

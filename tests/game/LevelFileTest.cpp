@@ -82,7 +82,7 @@ TEST(LevelFile, SizesAreCheckedAgainstTheLengthBeforeAnythingIsRead) {
 
 TEST(LevelFile, TwoByThreeGridIsReadColumnByColumnAndObjectsStandAtTwiceTheirRecord) {
     Harness h;
-    coretest::toLevel1Briefing(h);
+    support::toLevel1Briefing(h);
     testing::internal::CaptureStdout();
     // A soldier record (5, 100, 40) and a type code the game does not know.
     loadLevel1From(h, levelBytes({2, 3, 1, 2, 3, 4, 5, 6, 2, 5, 100, 40, 13, 7, 7}));
@@ -134,7 +134,7 @@ TEST(LevelFile, EachTypeCodeJoinsItsSceneGroupAndLevelList) {
         {12, "Car", "other", &Level::cars, true, true},
     };
     Harness h;
-    coretest::toLevel1Briefing(h);
+    support::toLevel1Briefing(h);
     for (const Case& c : cases) {
         // One object on a wide empty floor.
         std::vector<int32_t> values = {40, 20};
@@ -202,7 +202,7 @@ TEST(LevelFileDeathTest, ADamagedLevelFileEndsTheGameNamingTheLevel) {
          "^level1: it ends after 28 bytes, but its 3 objects need 52\n$"},
     };
     Harness h;
-    coretest::toLevel1Briefing(h);
+    support::toLevel1Briefing(h);
     for (const Case& c : cases) {
         EXPECT_EXIT(loadLevel1From(h, c.bytes), testing::ExitedWithCode(1), c.message) << c.name;
     }

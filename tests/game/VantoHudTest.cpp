@@ -32,7 +32,7 @@ int mismatches(const support::Pixels& p, int x0, int x1, int y, Rgb colour) {
 
 TEST(Hud, PanelsWithHealthAndTimeBarsAndTheWhiteFrameOfTheCurrentCharacter) {
     Harness h;
-    coretest::toLevel1Play(h);
+    support::toLevel1Play(h);
     ASSERT_EQ(Player::getPlayerCount(), 4);
     auto first = Player::getPlayer(0);
     first->_health = 40;
@@ -73,7 +73,7 @@ TEST(Hud, PanelsWithHealthAndTimeBarsAndTheWhiteFrameOfTheCurrentCharacter) {
 
 TEST(Hud, ASecondCharacterCurrentMovesTheFrame) {
     Harness h;
-    coretest::toLevel1Play(h);
+    support::toLevel1Play(h);
     Player::getPlayer(2)->setCurrent();
     h.keyDown("space");
     const support::Pixels& p = h.capture();
@@ -100,7 +100,7 @@ public:
 
 TEST(PauseBanner, ChangesFrameEveryTwelveUpdatesThroughFiveFrames) {
     Harness h;
-    coretest::toLevel1Pause(h);
+    support::toLevel1Pause(h);
     auto game = h.game();
     auto painter = std::make_shared<BannerPainter>();
     painter->banner = quarn::Loader::the->getImage("pause");
@@ -139,7 +139,7 @@ TEST(PauseBanner, ChangesFrameEveryTwelveUpdatesThroughFiveFrames) {
 
 TEST(PauseBanner, IsDrawnInThePauseAndGoneInPlay) {
     Harness h;
-    coretest::toLevel1Pause(h);
+    support::toLevel1Pause(h);
     auto banner = quarn::Loader::the->getImage("pause");
     const int w = banner->get_width();
     const int fh = banner->get_height() / 5;
@@ -161,7 +161,7 @@ TEST(PauseBanner, IsDrawnInThePauseAndGoneInPlay) {
 
 TEST(PauseCamera, PansTenPixelsAnUpdateTowardsTheCurrentCharacterWithoutPassingIt) {
     Harness h;
-    coretest::toLevel1Pause(h);
+    support::toLevel1Pause(h);
     auto scene = quarn::Scene::get_the();
     auto current = Player::current();
     ASSERT_TRUE(current);

@@ -35,7 +35,7 @@ private:
 class Routing : public testing::Test {
 protected:
     void SetUp() override {
-        coretest::toLevel1Pause(h);
+        support::toLevel1Pause(h);
         Player::init();
         for (int32_t i = 0; i < 4; ++i) {
             team.push_back(std::make_shared<RecordingPlayer>(i, calls));

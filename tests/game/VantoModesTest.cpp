@@ -14,10 +14,10 @@
 
 namespace {
 
-using coretest::toLevel1Briefing;
-using coretest::toLevel1Pause;
-using coretest::toLevel1Play;
 using support::Harness;
+using support::toLevel1Briefing;
+using support::toLevel1Pause;
+using support::toLevel1Play;
 
 constexpr double frameSeconds = 16667e-6;
 

@@ -22,17 +22,12 @@
 namespace painter_test {
 namespace {
 
-class PainterBatching : public ::testing::Test {
+class PainterBatching : public RecordingDeviceTest {
 protected:
     void SetUp() override {
-        quarn::boot();
-        device = std::make_shared<RecordingGraphics>();
-        Sys::graphics = device;
-        installLoaderWithShaders();
+        RecordingDeviceTest::SetUp();
         painter = std::make_shared<ShaderPainter>(640, 480);
     }
-
-    void TearDown() override { quarn::boot(); }
 
     std::vector<int> indexCounts() const {
         std::vector<int> counts;
@@ -46,7 +41,6 @@ protected:
         return std::make_shared<Tovask>("test", nullptr, 34, f.blob(), "test34.tovask");
     }
 
-    std::shared_ptr<RecordingGraphics> device;
     std::shared_ptr<ShaderPainter> painter;
     std::shared_ptr<FakeImage> imageA = std::make_shared<FakeImage>(26, 37);
     std::shared_ptr<FakeImage> imageB = std::make_shared<FakeImage>(26, 37);

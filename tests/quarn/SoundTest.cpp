@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AudioFiles.h"
+#include "MixerFixture.h"
 #include "Morv/Audio/Audio.h"
 #include "Morv/Audio/Mixer.h"
 #include "Morv/Audio/Sound.h"
@@ -23,31 +24,12 @@
 
 namespace {
 
-class SoundTest : public ::testing::Test {
+class SoundTest : public support::MixerFixture {
 protected:
-    void SetUp() override {
-        Morv::Audio::boot();
-        Morv::Mixer::boot();
-    }
-    void TearDown() override { Morv::Mixer::boot(); }
-
     std::string wav(const std::string& name, const std::vector<int16_t>& samples) {
         support::writeWav(dir / (name + ".wav"), samples);
         return (dir / name).string();
     }
-
-    // In rounds the ring holds, as the output thread asks for them.
-    static std::vector<float> mix(int n) {
-        std::vector<float> out;
-        for (int done = 0; done < n; done += 8192) {
-            const int round = std::min(8192, n - done);
-            Morv::Mixer::mix(round);
-            for (int i = 0; i < round; ++i) out.push_back(Morv::Audio::read());
-        }
-        return out;
-    }
-
-    support::TempDir dir;
 };
 
 TEST_F(SoundTest, BaseClassesDoNothingAndCountAsFinished) {

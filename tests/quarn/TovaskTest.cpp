@@ -20,25 +20,20 @@
 namespace painter_test {
 namespace {
 
-class TovaskFont : public ::testing::Test {
+class TovaskFont : public RecordingDeviceTest {
 protected:
     void SetUp() override {
-        quarn::boot();
-        device = std::make_shared<RecordingGraphics>();
-        Sys::graphics = device;
-        installLoaderWithShaders();
+        RecordingDeviceTest::SetUp();
         font.glyph(' ') = {0, 0, 0, 0, 0.0f, 0.0f, 9.25f};
         font.glyph('A') = {10, 20, 20, 34, 1.0f, -12.0f, 11.5f};
         font.glyph('B') = {30, 20, 40, 34, 0.5f, -12.0f, 10.75f};
     }
-    void TearDown() override { quarn::boot(); }
 
     std::shared_ptr<Tovask> load(const FontBlob& f, size_t keep = SIZE_MAX) {
         return std::make_shared<Tovask>("arial", std::make_shared<FontStyle>(false, false, false),
                                         34, f.blob(keep), "arial34.tovask");
     }
 
-    std::shared_ptr<RecordingGraphics> device;
     FontBlob font;
 };
 

@@ -286,48 +286,43 @@ void Harness::screenshot(const std::filesystem::path& file) {
     capture().save(file.is_absolute() ? file : screenshotDir / file);
 }
 
+namespace {
+
+// The keys a script names, each with the starter's press and release; any other single
+// character goes the letter path.
+struct NamedKey {
+    const char* name;
+    void (*down)();
+    void (*up)();
+};
+using S = quarn::Starter;
+const NamedKey namedKeys[] = {
+    {"left", S::pushLeft, S::releaseLeft},
+    {"right", S::pushRight, S::releaseRight},
+    {"up", S::pushUp, S::releaseUp},
+    {"down", S::pushDown, S::releaseDown},
+    {"space", [] { S::pushChar(' '); }, [] { S::releaseChar(' '); }},
+    {"shift", S::pushShift, S::releaseShift},
+    {"button1", S::pushButton1, S::releaseButton1},
+};
+
+void sendKey(const std::string& key, bool down) {
+    for (const NamedKey& named : namedKeys) {
+        if (key == named.name) return down ? named.down() : named.up();
+    }
+    if (key.size() != 1) throw std::runtime_error("Harness: unknown key \"" + key + "\"");
+    const auto code = static_cast<unsigned char>(key[0]);
+    down ? S::pushChar(code) : S::releaseChar(code);
+}
+
+}  // namespace
+
 void Harness::keyDown(const std::string& key) {
-    using S = quarn::Starter;
-    if (key == "left")
-        S::pushLeft();
-    else if (key == "right")
-        S::pushRight();
-    else if (key == "up")
-        S::pushUp();
-    else if (key == "down")
-        S::pushDown();
-    else if (key == "space")
-        S::pushChar(' ');
-    else if (key == "shift")
-        S::pushShift();
-    else if (key == "button1")
-        S::pushButton1();
-    else if (key.size() == 1)
-        S::pushChar(static_cast<unsigned char>(key[0]));
-    else
-        throw std::runtime_error("Harness: unknown key \"" + key + "\"");
+    sendKey(key, true);
 }
 
 void Harness::keyUp(const std::string& key) {
-    using S = quarn::Starter;
-    if (key == "left")
-        S::releaseLeft();
-    else if (key == "right")
-        S::releaseRight();
-    else if (key == "up")
-        S::releaseUp();
-    else if (key == "down")
-        S::releaseDown();
-    else if (key == "space")
-        S::releaseChar(' ');
-    else if (key == "shift")
-        S::releaseShift();
-    else if (key == "button1")
-        S::releaseButton1();
-    else if (key.size() == 1)
-        S::releaseChar(static_cast<unsigned char>(key[0]));
-    else
-        throw std::runtime_error("Harness: unknown key \"" + key + "\"");
+    sendKey(key, false);
 }
 
 void Harness::tap(const std::string& key, int holdFrames) {
@@ -340,22 +335,25 @@ void Harness::mouseMove(int x, int y) {
     quarn::Starter::mouseMove(x, y);
 }
 
-void Harness::mouseDown(const std::string& button, int x, int y) {
+namespace {
+
+void sendButton(const std::string& button, int x, int y, bool down) {
     if (button == "left")
-        quarn::Starter::mouseDown(x, y);
+        down ? S::mouseDown(x, y) : S::mouseUp(x, y);
     else if (button == "right")
-        quarn::Starter::rightMouseDown(x, y);
+        down ? S::rightMouseDown(x, y) : S::rightMouseUp(x, y);
     else
         throw std::runtime_error("Harness: unknown mouse button \"" + button + "\"");
 }
 
+}  // namespace
+
+void Harness::mouseDown(const std::string& button, int x, int y) {
+    sendButton(button, x, y, true);
+}
+
 void Harness::mouseUp(const std::string& button, int x, int y) {
-    if (button == "left")
-        quarn::Starter::mouseUp(x, y);
-    else if (button == "right")
-        quarn::Starter::rightMouseUp(x, y);
-    else
-        throw std::runtime_error("Harness: unknown mouse button \"" + button + "\"");
+    sendButton(button, x, y, false);
 }
 
 void Harness::click(const std::string& button, int x, int y, int holdFrames) {

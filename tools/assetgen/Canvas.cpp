@@ -46,6 +46,21 @@ void shape(cairo_t* cr, const PathFn& path, Rgb base, Rgb shade, double dx, doub
     strokeOutline(cr, path);
 }
 
+void polyline(cairo_t* cr, Rgb c, double w, std::initializer_list<Point> points, double alpha) {
+    setColor(cr, c, alpha);
+    cairo_set_line_width(cr, w);
+    bool first = true;
+    for (const Point& q : points) {
+        if (first) {
+            cairo_move_to(cr, q.x, q.y);
+        } else {
+            cairo_line_to(cr, q.x, q.y);
+        }
+        first = false;
+    }
+    cairo_stroke(cr);
+}
+
 void flat(cairo_t* cr, const PathFn& path, Rgb fill) {
     cairo_new_path(cr);
     path(cr);

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ void strokeOutline(cairo_t* cr, const PathFn& path, double width = 2.0);
 
 // A thick round-capped polyline with a 2 px outline all round.
 void limb(cairo_t* cr, const std::vector<Point>& points, double thickness, Rgb fill);
+
+// A plain polyline through the points, stroked w wide in c; no outline.
+void polyline(cairo_t* cr, Rgb c, double w, std::initializer_list<Point> points,
+              double alpha = 1.0);
 
 // Path builders.
 PathFn roundedRect(double x, double y, double w, double h, double r);

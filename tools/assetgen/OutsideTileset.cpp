@@ -42,16 +42,23 @@ void dot(cairo_t* cr, Rgb c, double x, double y, double r, double alpha = 1.0) {
     cairo_fill(cr);
 }
 
-void stroke(cairo_t* cr, Rgb c, double w, std::initializer_list<Point> pts, double alpha = 1.0) {
-    setColor(cr, c, alpha);
-    cairo_set_line_width(cr, w);
-    bool first = true;
-    for (const Point& q : pts) {
-        if (first) cairo_move_to(cr, q.x, q.y);
-        if (!first) cairo_line_to(cr, q.x, q.y);
-        first = false;
+// A band of hazard paint across the tile, height high from top, crossed by dark stripes stripe
+// wide every period, leaning right at 45 degrees.
+void hazardBand(cairo_t* cr, double top, double height, double period, double stripe) {
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, top, T, height);
+    cairo_clip(cr);
+    fill(cr, p::hazard);
+    for (double x = -16; x < T + 16; x += period) {
+        setColor(cr, p::outline);
+        cairo_move_to(cr, x, top + height);
+        cairo_line_to(cr, x + stripe, top + height);
+        cairo_line_to(cr, x + stripe + height, top);
+        cairo_line_to(cr, x + height, top);
+        cairo_close_path(cr);
+        cairo_fill(cr);
     }
-    cairo_stroke(cr);
+    cairo_restore(cr);
 }
 
 // --- sky and the distant skyline ----------------------------------------------------------
@@ -104,7 +111,7 @@ void farRoof(cairo_t* cr, int part) {
     const double left = part == 0 ? 3 : 0, right = part == 2 ? T - 3 : T;
     rect(cr, kFar, left, 18, right - left, T - 18);
     rect(cr, kFarShade, left, 18, right - left, 3);
-    if (part == 0) stroke(cr, kFarShade, 2, {{4, 20}, {4, T}});
+    if (part == 0) polyline(cr, kFarShade, 2, {{4, 20}, {4, T}});
     if (part == 1) {
         rect(cr, kFar, 12, 8, 4, 10);
         rect(cr, kFar, 9, 7, 10, 3);
@@ -124,7 +131,7 @@ void chimney(cairo_t* cr) {
 
 void towerTop(cairo_t* cr) {
     fill(cr, kSky[0]);
-    stroke(cr, kFarShade, 2, {{16, 0}, {16, 5}});
+    polyline(cr, kFarShade, 2, {{16, 0}, {16, 5}});
     setColor(cr, kFar);
     cairo_move_to(cr, 3, 12);
     cairo_line_to(cr, 16, 4);
@@ -133,7 +140,7 @@ void towerTop(cairo_t* cr) {
     cairo_fill(cr);
     rect(cr, kFar, 4, 12, 24, 12);
     rect(cr, kFarShade, 22, 12, 6, 12);
-    stroke(cr, kFarShade, 1.5, {{4, 18}, {28, 18}});
+    polyline(cr, kFarShade, 1.5, {{4, 18}, {28, 18}});
     rect(cr, kFarShade, 2, 24, 28, 3);
     rect(cr, kFar, 5, 27, 3, 5);
     rect(cr, kFar, 24, 27, 3, 5);
@@ -143,8 +150,8 @@ void towerLeg(cairo_t* cr, Rgb back) {
     fill(cr, back);
     rect(cr, kFar, 5, 0, 3, T);
     rect(cr, kFar, 24, 0, 3, T);
-    stroke(cr, kFar, 1.5, {{7, 2}, {25, 30}});
-    stroke(cr, kFar, 1.5, {{25, 2}, {7, 30}});
+    polyline(cr, kFar, 1.5, {{7, 2}, {25, 30}});
+    polyline(cr, kFar, 1.5, {{25, 2}, {7, 30}});
     rect(cr, kFarShade, 5, 15, 22, 2);
 }
 
@@ -156,9 +163,9 @@ void craneJib(cairo_t* cr, int part) {
     }
     rect(cr, kFar, 0, 10, T, 3);
     rect(cr, kFar, 0, 20, T, 2);
-    for (double x = 0; x < T; x += 8) stroke(cr, kFar, 1.2, {{x, 12}, {x + 8, 21}});
+    for (double x = 0; x < T; x += 8) polyline(cr, kFar, 1.2, {{x, 12}, {x + 8, 21}});
     if (part == 0) {
-        stroke(cr, kFarShade, 1, {{10, 21}, {10, T}});
+        polyline(cr, kFarShade, 1, {{10, 21}, {10, T}});
         rect(cr, kFarShade, 7, 27, 6, 5);
     }
     if (part == 2) {
@@ -211,8 +218,8 @@ void earth(cairo_t* cr, int variant) {
             rect(cr, p::rust, 0, 14, T, 3);
             break;
         case 3:  // roots
-            stroke(cr, p::earthShade, 1.5, {{4, 0}, {8, 10}, {6, 18}, {12, 28}});
-            stroke(cr, p::earthShade, 1.2, {{8, 10}, {16, 14}});
+            polyline(cr, p::earthShade, 1.5, {{4, 0}, {8, 10}, {6, 18}, {12, 28}});
+            polyline(cr, p::earthShade, 1.2, {{8, 10}, {16, 14}});
             break;
         case 4:  // deep earth
             rect(cr, p::earthShade, 0, 0, T, T, 0.5);
@@ -235,7 +242,7 @@ void groundTop(cairo_t* cr, int part) {
     // Grass verge on packed earth, the walkable line at the top edge.
     rect(cr, p::grassShade, 0, 0, T, 9);
     rect(cr, p::grass, 0, 0, T, 5);
-    for (double x = 3; x < T; x += 8) stroke(cr, p::grassShade, 1.5, {{x, 9}, {x + 2, 12}});
+    for (double x = 3; x < T; x += 8) polyline(cr, p::grassShade, 1.5, {{x, 9}, {x + 2, 12}});
     rect(cr, hex(0x8a9a4a), 0, 0, T, 1.5);
     if (part == 0) {
         rect(cr, p::earthShade, 0, 0, 4, T);
@@ -268,7 +275,7 @@ void metalFloor(cairo_t* cr) {
     rect(cr, p::outline, 0, 4, T, 1.5);
     for (double y = 9; y < T; y += 8) {
         for (double x = (static_cast<int>(y) / 8) % 2 ? 4 : 0; x < T; x += 8) {
-            stroke(cr, p::steel, 1.5, {{x + 1, y + 2}, {x + 5, y - 1}});
+            polyline(cr, p::steel, 1.5, {{x + 1, y + 2}, {x + 5, y - 1}});
         }
     }
     rect(cr, p::concreteDark, 0, T - 2, T, 2);
@@ -283,8 +290,8 @@ void platform(cairo_t* cr, bool left) {
     rect(cr, p::outline, 0, T - 6, T, 6);
     rect(cr, p::rust, 0, T - 5, T, 4);
     for (double x = -8; x < T + 8; x += 16) {
-        stroke(cr, p::outline, 4.5, {{x, 10}, {x + 8, T - 6}, {x + 16, 10}});
-        stroke(cr, p::rust, 2.5, {{x, 10}, {x + 8, T - 6}, {x + 16, 10}});
+        polyline(cr, p::outline, 4.5, {{x, 10}, {x + 8, T - 6}, {x + 16, 10}});
+        polyline(cr, p::rust, 2.5, {{x, 10}, {x + 8, T - 6}, {x + 16, 10}});
     }
     const double end = left ? 0 : T - 5;
     rect(cr, p::outline, end, 0, 5, T);
@@ -302,17 +309,17 @@ void fence(cairo_t* cr, int kind) {
     cairo_clip(cr);
     // The mesh repeats every 8 px, so neighbouring fence tiles continue it without a seam.
     for (double x = -T; x < 2 * T; x += 8) {
-        stroke(cr, wire, 1, {{x, 6}, {x + 26, T}}, 0.9);
-        stroke(cr, wire, 1, {{x + 26, 6}, {x, T}}, 0.9);
+        polyline(cr, wire, 1, {{x, 6}, {x + 26, T}}, 0.9);
+        polyline(cr, wire, 1, {{x + 26, 6}, {x, T}}, 0.9);
     }
     cairo_restore(cr);
     rect(cr, p::steelShade, 0, 5, T, 2.5);
     rect(cr, p::steelShade, 0, T - 3, T, 2);
     for (double x = 2; x < T; x += 8) {
-        stroke(cr, wire, 1, {{x, 1}, {x + 4, 4}});
-        stroke(cr, wire, 1, {{x + 4, 1}, {x, 4}});
+        polyline(cr, wire, 1, {{x, 1}, {x + 4, 4}});
+        polyline(cr, wire, 1, {{x + 4, 1}, {x, 4}});
     }
-    stroke(cr, wire, 0.8, {{0, 2.5}, {T, 2.5}});
+    polyline(cr, wire, 0.8, {{0, 2.5}, {T, 2.5}});
     if (kind >= 1) {
         rect(cr, p::outline, 13, 0, 6, T);
         rect(cr, p::steel, 14, 0, 3, T);
@@ -320,7 +327,7 @@ void fence(cairo_t* cr, int kind) {
     }
     if (kind == 2) {  // warning plate
         shape(cr, roundedRect(4, 10, 24, 14, 1.5), p::hazard, p::goldShade, 0, 0);
-        stroke(cr, p::outline, 2, {{16, 13}, {16, 19}});
+        polyline(cr, p::outline, 2, {{16, 13}, {16, 19}});
         dot(cr, p::outline, 16, 21.5, 1.2);
     }
 }
@@ -358,13 +365,13 @@ void prop(cairo_t* cr, int kind) {
             break;
         case 1:  // oil drum
             shape(cr, roundedRect(8, 10, 16, 22, 2), p::blue, p::blueShade, 2, 0);
-            stroke(cr, p::outline, 1.5, {{8, 16}, {24, 16}});
-            stroke(cr, p::outline, 1.5, {{8, 25}, {24, 25}});
+            polyline(cr, p::outline, 1.5, {{8, 16}, {24, 16}});
+            polyline(cr, p::outline, 1.5, {{8, 25}, {24, 25}});
             break;
         case 2:  // crate
             shape(cr, roundedRect(4, 8, 24, 24, 1), p::brown, p::brownShade, 2, 2);
-            stroke(cr, p::outline, 1.5, {{5, 9}, {27, 31}});
-            stroke(cr, p::outline, 1.5, {{27, 9}, {5, 31}});
+            polyline(cr, p::outline, 1.5, {{5, 9}, {27, 31}});
+            polyline(cr, p::outline, 1.5, {{27, 9}, {5, 31}});
             break;
         case 3:  // tyres
             for (int i = 0; i < 3; ++i) {
@@ -391,14 +398,14 @@ void prop(cairo_t* cr, int kind) {
             break;
         case 7:  // grass tuft
             for (double x = 6; x < 28; x += 4) {
-                stroke(cr, p::grass, 2, {{x, T}, {x + (static_cast<int>(x) % 8 ? 2 : -2), 20}});
+                polyline(cr, p::grass, 2, {{x, T}, {x + (static_cast<int>(x) % 8 ? 2 : -2), 20}});
             }
             break;
         case 8:  // sign post
             rect(cr, p::outline, 14, 12, 4, 20);
             shape(cr, roundedRect(3, 2, 26, 14, 1.5), p::white, p::whiteShade, 0, 0);
             rect(cr, p::red, 5, 4, 22, 4);
-            stroke(cr, p::outline, 1.5, {{7, 12}, {25, 12}});
+            polyline(cr, p::outline, 1.5, {{7, 12}, {25, 12}});
             break;
         case 9:  // gas bottles
             shape(cr, roundedRect(6, 10, 9, 22, 4), p::red, p::redShade, 1.5, 0);
@@ -406,7 +413,7 @@ void prop(cairo_t* cr, int kind) {
             break;
         case 10:  // weeds with flowers
             for (double x = 5; x < 28; x += 6)
-                stroke(cr, p::grassShade, 1.5, {{x, T}, {x + 1, 22}});
+                polyline(cr, p::grassShade, 1.5, {{x, T}, {x + 1, 22}});
             for (double x = 6; x < 28; x += 12) dot(cr, p::hazard, x, 21, 2);
             break;
         case 11:  // pallet stack
@@ -450,7 +457,7 @@ void pipe(cairo_t* cr, int sides, Rgb back, int extra = 0) {
     }
     if (extra == 2) {  // gauge
         shape(cr, ellipse(16, 6, 5, 5), p::white, p::whiteShade, 1, 1);
-        stroke(cr, p::red, 1.2, {{16, 6}, {19, 4}});
+        polyline(cr, p::red, 1.2, {{16, 6}, {19, 4}});
     }
     if (extra == 3) {  // steam
         dot(cr, p::white, 24, 7, 3.5, 0.55);
@@ -472,23 +479,10 @@ void backdrop(cairo_t* cr, int variant) {
             for (double y = 11; y < 23; y += 3.5) rect(cr, p::concreteDeep, 8, y, 16, 2);
             break;
         case 2:  // warning stripes across
-            cairo_save(cr);
-            cairo_rectangle(cr, 0, 11, T, 10);
-            cairo_clip(cr);
-            fill(cr, p::hazard);
-            for (double x = -16; x < T + 16; x += 12) {
-                setColor(cr, p::outline);
-                cairo_move_to(cr, x, 21);
-                cairo_line_to(cr, x + 6, 21);
-                cairo_line_to(cr, x + 16, 11);
-                cairo_line_to(cr, x + 10, 11);
-                cairo_close_path(cr);
-                cairo_fill(cr);
-            }
-            cairo_restore(cr);
+            hazardBand(cr, 11, 10, 12, 6);
             break;
         case 3:  // crack
-            stroke(cr, p::outline, 1.2, {{6, 2}, {11, 10}, {8, 16}, {15, 27}});
+            polyline(cr, p::outline, 1.2, {{6, 2}, {11, 10}, {8, 16}, {15, 27}});
             break;
         case 4:  // lamp
             shape(cr, roundedRect(10, 4, 12, 6, 2), p::concreteDark, p::outline, 0, 0);
@@ -502,8 +496,8 @@ void backdrop(cairo_t* cr, int variant) {
             rect(cr, p::windowLit, 12, 9, 8, 2);
             break;
         case 5:  // cable run
-            stroke(cr, p::outline, 2.5, {{0, 7}, {T, 7}});
-            stroke(cr, p::red, 1, {{0, 7}, {T, 7}});
+            polyline(cr, p::outline, 2.5, {{0, 7}, {T, 7}});
+            polyline(cr, p::red, 1, {{0, 7}, {T, 7}});
             break;
         case 6:  // ladder
             rect(cr, p::outline, 7, 0, 4, T);
@@ -527,8 +521,8 @@ void backdrop(cairo_t* cr, int variant) {
             break;
         case 9:  // faded number plate
             shape(cr, roundedRect(8, 8, 16, 14, 1.5), p::white, p::whiteShade, 0, 0);
-            stroke(cr, p::outline, 2.2, {{13, 12}, {16, 10}, {16, 19}});
-            stroke(cr, p::outline, 2.2, {{13, 19}, {19, 19}});
+            polyline(cr, p::outline, 2.2, {{13, 12}, {16, 10}, {16, 19}});
+            polyline(cr, p::outline, 2.2, {{13, 19}, {19, 19}});
             break;
         case 10:  // fan
             shape(cr, ellipse(16, 16, 11, 11), p::concreteDark, p::outline, 0, 0);
@@ -541,7 +535,7 @@ void backdrop(cairo_t* cr, int variant) {
             break;
         case 11:  // hazard sign
             shape(cr, polygon({{16, 5}, {28, 26}, {4, 26}}), p::hazard, p::goldShade, 0, 0);
-            stroke(cr, p::outline, 2, {{16, 11}, {16, 19}});
+            polyline(cr, p::outline, 2, {{16, 11}, {16, 19}});
             dot(cr, p::outline, 16, 22.5, 1.3);
             break;
         case 12:  // poster
@@ -609,7 +603,7 @@ void siding(cairo_t* cr, int variant) {
             break;
         case 4:  // painted number
             shape(cr, roundedRect(8, 8, 16, 16, 2), p::white, p::whiteShade, 0, 0);
-            stroke(cr, p::outline, 2.4, {{12, 12}, {19, 12}, {14, 21}});
+            polyline(cr, p::outline, 2.4, {{12, 12}, {19, 12}, {14, 21}});
             break;
         case 5:  // rust streak
             rect(cr, p::rustShade, 12, 8, 5, 24, 0.7);
@@ -628,20 +622,7 @@ void metalBackdrop(cairo_t* cr, int variant) {
     dot(cr, hex(0x3a3e46), 4, 28, 1.2);
     dot(cr, hex(0x3a3e46), 28, 28, 1.2);
     if (variant == 1) {
-        cairo_save(cr);
-        cairo_rectangle(cr, 0, 12, T, 8);
-        cairo_clip(cr);
-        fill(cr, p::hazard);
-        for (double x = -16; x < T + 16; x += 10) {
-            setColor(cr, p::outline);
-            cairo_move_to(cr, x, 20);
-            cairo_line_to(cr, x + 5, 20);
-            cairo_line_to(cr, x + 13, 12);
-            cairo_line_to(cr, x + 8, 12);
-            cairo_close_path(cr);
-            cairo_fill(cr);
-        }
-        cairo_restore(cr);
+        hazardBand(cr, 12, 8, 10, 5);
     }
     if (variant == 2) {
         for (double x = 4; x < T; x += 6) rect(cr, hex(0x30343a), x, 6, 3, 20);
@@ -679,8 +660,8 @@ void scaffold(cairo_t* cr, int kind) {
         rect(cr, pole, 3, 0, 3, T);
     }
     if (kind == 1 || kind == 2) {
-        stroke(cr, p::outline, 4, {{0, T}, {T, 0}});
-        stroke(cr, pole, 2, {{0, T}, {T, 0}});
+        polyline(cr, p::outline, 4, {{0, T}, {T, 0}});
+        polyline(cr, pole, 2, {{0, T}, {T, 0}});
     }
     if (kind == 3) {
         rect(cr, p::outline, 0, 12, T, 6);
@@ -726,8 +707,8 @@ void drawTile(cairo_t* cr, int n) {
             return;
         case 15:
             fill(cr, kSky[2]);
-            stroke(cr, kFarDark, 1.3, {{6, 14}, {9, 12}, {12, 14}});
-            stroke(cr, kFarDark, 1.3, {{18, 8}, {21, 6}, {24, 8}});
+            polyline(cr, kFarDark, 1.3, {{6, 14}, {9, 12}, {12, 14}});
+            polyline(cr, kFarDark, 1.3, {{18, 8}, {21, 6}, {24, 8}});
             return;
         // The distant skyline, against the horizon colour.
         case 16:

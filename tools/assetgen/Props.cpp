@@ -37,21 +37,6 @@ void hazardStripes(cairo_t* cr, double x, double y, double w, double h) {
     cairo_restore(cr);
 }
 
-void line(cairo_t* cr, Rgb c, double w, std::initializer_list<Point> pts, double alpha = 1.0) {
-    setColor(cr, c, alpha);
-    cairo_set_line_width(cr, w);
-    bool first = true;
-    for (const Point& q : pts) {
-        if (first) {
-            cairo_move_to(cr, q.x, q.y);
-        } else {
-            cairo_line_to(cr, q.x, q.y);
-        }
-        first = false;
-    }
-    cairo_stroke(cr);
-}
-
 void mirrorFrame(cairo_t* cr, double frameX, double frameWidth) {
     cairo_translate(cr, frameX + frameWidth, 0);
     cairo_scale(cr, -1, 1);
@@ -97,10 +82,10 @@ void drawDoor(cairo_t* cr, int state) {
         shape(cr, roundedRect(14, 60, 4, 12, 1.5), p::steel, p::steelShade, 1, 1);
     }
     if (state == 2) {
-        line(cr, p::outline, 1.6, {{30, 10}, {27, 30}, {34, 42}, {29, 60}, {36, 74}});
-        line(cr, p::outline, 1.6, {{34, 42}, {45, 48}, {52, 46}});
-        line(cr, p::outline, 1.4, {{29, 60}, {18, 70}, {14, 84}});
-        line(cr, p::outline, 1.4, {{36, 74}, {42, 96}, {40, 112}});
+        polyline(cr, p::outline, 1.6, {{30, 10}, {27, 30}, {34, 42}, {29, 60}, {36, 74}});
+        polyline(cr, p::outline, 1.6, {{34, 42}, {45, 48}, {52, 46}});
+        polyline(cr, p::outline, 1.4, {{29, 60}, {18, 70}, {14, 84}});
+        polyline(cr, p::outline, 1.4, {{36, 74}, {42, 96}, {40, 112}});
         setColor(cr, p::outline, 0.35);
         cairo_arc(cr, 36, 74, 7, 0, 2 * M_PI);
         cairo_fill(cr);
@@ -130,8 +115,8 @@ void drawDoor(cairo_t* cr, int state) {
         rivet(cr, 60, 8 + i * 18);
     }
     if (state == 3) {
-        line(cr, p::outline, 1.5, {{1, 30}, {6, 34}, {3, 40}});
-        line(cr, p::outline, 1.5, {{63, 90}, {58, 96}});
+        polyline(cr, p::outline, 1.5, {{1, 30}, {6, 34}, {3, 40}});
+        polyline(cr, p::outline, 1.5, {{63, 90}, {58, 96}});
     }
 }
 
@@ -170,8 +155,8 @@ void drawCar(cairo_t* cr, bool broken) {
     shape(cr, polygon({{66, 33}, {72, 19}, {96, 18}, {96, 33}}), p::glassBlue, hex(0x6fa6bc), 1, 1);
     shape(cr, polygon({{102, 33}, {102, 18}, {124, 18}, {142, 33}}), p::glassBlue, hex(0x6fa6bc), 1,
           1);
-    line(cr, p::white, 2, {{76, 30}, {82, 21}}, 0.7);
-    line(cr, p::white, 2, {{110, 30}, {116, 21}}, 0.7);
+    polyline(cr, p::white, 2, {{76, 30}, {82, 21}}, 0.7);
+    polyline(cr, p::white, 2, {{110, 30}, {116, 21}}, 0.7);
     // Door seam, handle, chrome strip, bumpers.
     strokeOutline(cr, [](cairo_t* c) {
         cairo_move_to(c, 99, 34);
@@ -179,7 +164,7 @@ void drawCar(cairo_t* cr, bool broken) {
         cairo_move_to(c, 62, 36);
         cairo_line_to(c, 62, 62);
     });
-    line(cr, p::steel, 2.5, {{10, 48}, {192, 48}});
+    polyline(cr, p::steel, 2.5, {{10, 48}, {192, 48}});
     shape(cr, roundedRect(86, 40, 8, 3, 1), p::steel, p::steelShade, 0, 0);
     shape(cr, roundedRect(176, 58, 22, 7, 3), p::steel, p::steelShade, 1, 1);
     shape(cr, roundedRect(1, 58, 18, 7, 3), p::steel, p::steelShade, 1, 1);
@@ -194,14 +179,14 @@ void drawCar(cairo_t* cr, bool broken) {
     // Lights.
     if (broken) {
         shape(cr, ellipse(191, 44, 4, 5), p::concreteShade, p::concreteDark, 1, 1);
-        line(cr, p::outline, 1.2, {{189, 41}, {193, 47}});
+        polyline(cr, p::outline, 1.2, {{189, 41}, {193, 47}});
         // Rust patches and a crack in the windscreen.
         setColor(cr, p::rust, 0.85);
         cairo_arc(cr, 30, 55, 5, 0, 2 * M_PI);
         cairo_fill(cr);
         cairo_arc(cr, 130, 56, 4, 0, 2 * M_PI);
         cairo_fill(cr);
-        line(cr, p::outline, 1.2, {{130, 20}, {126, 26}, {132, 30}});
+        polyline(cr, p::outline, 1.2, {{130, 20}, {126, 26}, {132, 30}});
         // Smoke from under the bonnet.
         const Point puffs[] = {{170, 28}, {178, 19}, {168, 12}, {184, 9}, {176, 4}};
         const double sizes[] = {8, 7, 6.5, 5.5, 4.5};
@@ -251,14 +236,14 @@ void drawCannon(cairo_t* cr, int pulse) {
 void drawHookGun(cairo_t* cr) {
     shape(cr, roundedRect(3, 6, 6, 7, 1.5), p::brown, p::brownShade, 1, 1);
     shape(cr, roundedRect(1, 2, 14, 6, 2), p::suit, p::suitShade, 0, 1.5);
-    line(cr, p::outline, 3.6, {{14, 5}, {17, 5}});
-    line(cr, p::steel, 1.8, {{14, 5}, {17, 5}});
+    polyline(cr, p::outline, 3.6, {{14, 5}, {17, 5}});
+    polyline(cr, p::steel, 1.8, {{14, 5}, {17, 5}});
     // Three-pronged hook.
     for (Rgb c : {p::outline, p::steel}) {
         const double w = c.r == p::outline.r ? 3 : 1.2;
-        line(cr, c, w, {{15.5, 5}, {19.5, 5}});
-        line(cr, c, w, {{18, 5}, {19.5, 2.5}});
-        line(cr, c, w, {{18, 5}, {19.5, 7.5}});
+        polyline(cr, c, w, {{15.5, 5}, {19.5, 5}});
+        polyline(cr, c, w, {{18, 5}, {19.5, 2.5}});
+        polyline(cr, c, w, {{18, 5}, {19.5, 7.5}});
     }
 }
 
@@ -291,10 +276,10 @@ std::unique_ptr<Canvas> Props::gate() {
     cairo_t* cr = c->cr();
     shape(cr, roundedRect(1, 1, 30, 190, 1), p::steel, p::steelShade, -3, 0);
     for (double y = 8; y < 170; y += 12) {
-        line(cr, p::steelShade, 3, {{4, y + 2}, {28, y + 2}});
-        line(cr, p::outline, 1.2, {{3, y}, {29, y}});
+        polyline(cr, p::steelShade, 3, {{4, y + 2}, {28, y + 2}});
+        polyline(cr, p::outline, 1.2, {{3, y}, {29, y}});
     }
-    line(cr, p::outline, 2, {{16, 4}, {16, 170}});
+    polyline(cr, p::outline, 2, {{16, 4}, {16, 170}});
     hazardStripes(cr, 2, 172, 28, 14);
     shape(cr, roundedRect(1, 185, 30, 6, 1), p::rust, p::rustShade, 0, 1.5);
     strokeOutline(cr, roundedRect(1, 1, 30, 190, 1));
@@ -324,9 +309,9 @@ std::unique_ptr<Canvas> Props::window() {
     setColor(cr, p::glassBlue, 0.45);
     cairo_rectangle(cr, 5, 5, 22, 150);
     cairo_fill(cr);
-    line(cr, p::white, 3, {{8, 40}, {22, 20}}, 0.7);
-    line(cr, p::white, 2, {{8, 52}, {24, 30}}, 0.5);
-    line(cr, p::white, 3, {{8, 120}, {22, 100}}, 0.6);
+    polyline(cr, p::white, 3, {{8, 40}, {22, 20}}, 0.7);
+    polyline(cr, p::white, 2, {{8, 52}, {24, 30}}, 0.5);
+    polyline(cr, p::white, 3, {{8, 120}, {22, 100}}, 0.6);
     PathFn frame = [](cairo_t* c2) {
         cairo_rectangle(c2, 1, 1, 30, 158);
         cairo_rectangle(c2, 5, 5, 22, 72);
@@ -345,7 +330,7 @@ std::unique_ptr<Canvas> Props::glass() {
     PathFn shard = polygon({{1.5, 6.5}, {10.5, 1.5}, {7, 6.5}});
     flat(cr, shard, p::glassBlue);
     strokeOutline(cr, shard, 1.2);
-    line(cr, p::white, 1, {{4, 5.5}, {8.5, 3}});
+    polyline(cr, p::white, 1, {{4, 5.5}, {8.5, 3}});
     return c;
 }
 
@@ -364,12 +349,12 @@ std::unique_ptr<Canvas> Props::computer() {
         cairo_arc(cr, 13 + i * 5.5, 86, 1.6, 0, 2 * M_PI);
         cairo_fill(cr);
     }
-    for (double y = 93; y < 108; y += 4) line(cr, p::outline, 1.2, {{11, y}, {31, y}});
+    for (double y = 93; y < 108; y += 4) polyline(cr, p::outline, 1.2, {{11, y}, {31, y}});
     // Desk and monitor.
     shape(cr, roundedRect(38, 74, 52, 45, 2), p::steel, p::steelShade, -2, -2);
     shape(cr, polygon({{36, 74}, {90, 74}, {86, 66}, {42, 66}}), p::concrete, p::concreteShade, 0,
           1.5);
-    for (double x = 46; x < 84; x += 5) line(cr, p::outline, 1.3, {{x, 69}, {x + 1, 71.5}});
+    for (double x = 46; x < 84; x += 5) polyline(cr, p::outline, 1.3, {{x, 69}, {x + 1, 71.5}});
     shape(cr, roundedRect(58, 96, 16, 5, 1), p::concreteDark, p::outline, 0, 0);
     shape(cr, roundedRect(44, 20, 44, 42, 4), p::concreteShade, p::concreteDark, 2, 2);
     shape(cr, roundedRect(49, 25, 34, 28, 2), hex(0x0f2a1c), hex(0x0b1f14), 0, 0);
@@ -378,7 +363,7 @@ std::unique_ptr<Canvas> Props::computer() {
     cairo_fill(cr);
     const double lengths[] = {22, 14, 26, 18, 10};
     for (int i = 0; i < 5; ++i) {
-        line(cr, p::screenGreen, 2, {{53, 30 + i * 5.0}, {53 + lengths[i], 30 + i * 5.0}});
+        polyline(cr, p::screenGreen, 2, {{53, 30 + i * 5.0}, {53 + lengths[i], 30 + i * 5.0}});
     }
     shape(cr, roundedRect(62, 60, 8, 7, 1), p::concreteShade, p::concreteDark, 1, 1);
     setColor(cr, p::screenGreen);
@@ -449,8 +434,8 @@ std::unique_ptr<Canvas> Props::fist() {
     cairo_t* cr = c->cr();
     shape(cr, roundedRect(1, 7, 7, 8, 2), p::tan, p::tanShade, 1, 1);
     shape(cr, roundedRect(5, 3, 13, 14, 4), p::tan, p::tanShade, 1.5, 1.5);
-    for (double y : {7.0, 10.5}) line(cr, p::outline, 1.2, {{12, y}, {17.5, y}});
-    line(cr, p::outline, 1.2, {{12, 14}, {17, 14}});
+    for (double y : {7.0, 10.5}) polyline(cr, p::outline, 1.2, {{12, y}, {17.5, y}});
+    polyline(cr, p::outline, 1.2, {{12, 14}, {17, 14}});
     shape(cr, roundedRect(6, 12, 7, 5, 2), p::tan, p::tanShade, 0.5, 0.5);
     return c;
 }
@@ -473,7 +458,7 @@ std::unique_ptr<Canvas> Props::machinegun() {
     // Gun: receiver, cooling jacket, barrel pointing left, handles at the back.
     limb(cr, {{4, 37}, {20, 37}}, 3, p::concreteDark);
     shape(cr, roundedRect(14, 31, 24, 12, 5), p::concreteShade, p::concreteDark, 0, 2);
-    for (double x = 18; x < 36; x += 4) line(cr, p::outline, 1.2, {{x, 33}, {x, 41}});
+    for (double x = 18; x < 36; x += 4) polyline(cr, p::outline, 1.2, {{x, 33}, {x, 41}});
     shape(cr, roundedRect(36, 28, 34, 18, 3), p::olive, p::oliveShade, 0, 3);
     shape(cr, roundedRect(44, 22, 14, 7, 2), p::oliveShade, p::outline, 0, 0);
     limb(cr, {{70, 32}, {78, 26}}, 3, p::boot);
@@ -493,7 +478,7 @@ std::unique_ptr<Canvas> Props::boss() {
     // Legs and boots (facing left, towards the incoming car).
     limb(cr, {{30, 50}, {31, 63}}, 8, coatShade);
     limb(cr, {{22, 50}, {21, 63}}, 8, coat);
-    line(cr, p::red, 1.6, {{22, 52}, {21, 62}});
+    polyline(cr, p::red, 1.6, {{22, 52}, {21, 62}});
     shape(cr, roundedRect(13, 62, 13, 7, 2.5), p::black, p::outline, 1, 1);
     shape(cr, roundedRect(25, 62, 12, 7, 2.5), p::black, p::outline, 1, 1);
     // Body: a round coat with a belt.
@@ -507,8 +492,8 @@ std::unique_ptr<Canvas> Props::boss() {
             cairo_close_path(c2);
         },
         coat, coatShade, -2.5, -1);
-    line(cr, p::outline, 4, {{11, 42}, {41, 42}});
-    line(cr, p::boot, 2.5, {{11, 42}, {41, 42}});
+    polyline(cr, p::outline, 4, {{11, 42}, {41, 42}});
+    polyline(cr, p::boot, 2.5, {{11, 42}, {41, 42}});
     shape(cr, roundedRect(14, 39.5, 5, 5, 1), p::gold, p::goldShade, 0.5, 0.5);
     for (double y : {28.0, 34.0, 48.0}) {
         setColor(cr, p::gold);
@@ -533,7 +518,7 @@ std::unique_ptr<Canvas> Props::boss() {
     setColor(cr, p::outline);
     cairo_arc(cr, 20, 11, 1.3, 0, 2 * M_PI);
     cairo_fill(cr);
-    line(cr, p::outline, 1.6, {{17, 8.5}, {22, 9.5}});
+    polyline(cr, p::outline, 1.6, {{17, 8.5}, {22, 9.5}});
     shape(cr, polygon({{13, 8}, {36, 7}, {33, 1}, {18, 1}}), coat, coatShade, 0, 1.5);
     shape(cr, roundedRect(15, 6, 20, 3.5, 1), p::red, p::redShade, 0, 0.5);
     shape(cr, polygon({{8, 9.5}, {18, 8}, {18, 10.5}}), p::black, p::outline, 0, 0);

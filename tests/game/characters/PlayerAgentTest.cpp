@@ -19,6 +19,36 @@ std::shared_ptr<PlayerAgent> agent() {
     return std::dynamic_pointer_cast<PlayerAgent>(Player::getPlayer(0));
 }
 
+// The agent in play on level 1, walked up to the bunker wall (its left face at x 1216, from y 320
+// down to the door) and hanging on the hook it threw at the wall with the right button: the hook
+// has caught and the pull begun. groundY is where the agent stood before the throw.
+class AgentOnTheHook : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(charstest::toLevel1PlayAs(h, 0));
+        a = agent();
+        h.keyDown("right");
+        ASSERT_TRUE(h.stepUntil([&] { return a->x >= 800; }, 300));
+        h.keyUp("right");
+        h.step(2);
+        groundY = a->y;
+        const int wx = charstest::windowX(1230);
+        const int wy = charstest::windowY(400);
+        probe = charstest::addProbe();
+        h.mouseMove(wx, wy);
+        charstest::stepUpdates(h, probe, 1);
+        h.mouseDown("right", wx, wy);
+        charstest::stepUpdates(h, probe, 1);
+        h.mouseUp("right", wx, wy);
+        ASSERT_TRUE(h.stepUntil([&] { return a->pulling; }, 40));
+    }
+
+    Harness h;
+    std::shared_ptr<PlayerAgent> a;
+    std::shared_ptr<charstest::UpdateProbe> probe;
+    double groundY = 0;
+};
+
 TEST(Agent, FiresOnlyWhenMoreThanAFifthOfASecondHasPassed) {
     Harness h;
     charstest::toLevel1PlayAs(h, 0);
@@ -124,26 +154,7 @@ TEST(Agent, AGrappleThatCatchesNothingGoesOut28UpdatesAndComesBackIn28) {
     EXPECT_EQ(a->accy, 0.2);
 }
 
-TEST(Agent, APullEndsWithin30PixelsOfTheCatchPointInALeapUpward) {
-    Harness h;
-    charstest::toLevel1PlayAs(h, 0);
-    auto a = agent();
-    // Walk up to the bunker wall (its left face at x 1216, from y 320 down to the door).
-    h.keyDown("right");
-    ASSERT_TRUE(h.stepUntil([&] { return a->x >= 800; }, 300));
-    h.keyUp("right");
-    h.step(2);
-    const double groundY = a->y;
-    const int wx = charstest::windowX(1230);
-    const int wy = charstest::windowY(400);
-    auto probe = charstest::addProbe();
-    h.mouseMove(wx, wy);
-    charstest::stepUpdates(h, probe, 1);
-    h.mouseDown("right", wx, wy);
-    charstest::stepUpdates(h, probe, 1);
-    h.mouseUp("right", wx, wy);
-
-    ASSERT_TRUE(h.stepUntil([&] { return a->pulling; }, 40));
+TEST_F(AgentOnTheHook, APullEndsWithin30PixelsOfTheCatchPointInALeapUpward) {
     ASSERT_TRUE(a->grapleHit);
     const double hookX = a->grapleHit->x;
     const double hookY = a->grapleHit->y;
@@ -185,23 +196,7 @@ TEST(Agent, APullEndsWithin30PixelsOfTheCatchPointInALeapUpward) {
     EXPECT_TRUE(h.stepUntil([&] { return a->y == groundY; }, 300));
 }
 
-TEST(Agent, ANewThrowDuringAPullLetsGoOfTheOldCatchPoint) {
-    Harness h;
-    charstest::toLevel1PlayAs(h, 0);
-    auto a = agent();
-    h.keyDown("right");
-    ASSERT_TRUE(h.stepUntil([&] { return a->x >= 800; }, 300));
-    h.keyUp("right");
-    h.step(2);
-    const int wx = charstest::windowX(1230);
-    const int wy = charstest::windowY(400);
-    auto probe = charstest::addProbe();
-    h.mouseMove(wx, wy);
-    charstest::stepUpdates(h, probe, 1);
-    h.mouseDown("right", wx, wy);
-    charstest::stepUpdates(h, probe, 1);
-    h.mouseUp("right", wx, wy);
-    ASSERT_TRUE(h.stepUntil([&] { return a->pulling; }, 40));
+TEST_F(AgentOnTheHook, ANewThrowDuringAPullLetsGoOfTheOldCatchPoint) {
     charstest::stepUpdates(h, probe, 2);
     ASSERT_TRUE(a->pulling);
     // Thrown again, to the open street behind, while hanging on the rope.

@@ -105,7 +105,7 @@ TEST_F(Repair, HealingASleepingTeamMateWithSecondsLeftWakesIt) {
 // over, starts dancing at 2.8 and lets go at 3. Returns the game time of the release; m is the
 // mechanic.
 double startDance(Harness& h, std::shared_ptr<PlayerBlondie>& m) {
-    coretest::toLevel1Play(h);
+    support::toLevel1Play(h);
     m = mechanic();
     // Level 1 sends soldiers from 10 s on; held back here, only the dance rules end the dance.
     Level::get_the()->timeline->events.clear();

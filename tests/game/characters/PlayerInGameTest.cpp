@@ -22,7 +22,7 @@ std::shared_ptr<Player> agent() {
 
 TEST(PlayerInGame, TheTeamStandsOnTheGroundAndTheCurrentOneWalksAndJumps) {
     Harness h;
-    coretest::toLevel1Play(h);
+    support::toLevel1Play(h);
     ASSERT_EQ(Player::getPlayerCount(), 4);
     h.step(30);
     for (int i = 0; i < 4; ++i) {
@@ -61,7 +61,7 @@ TEST(PlayerInGame, TheTeamStandsOnTheGroundAndTheCurrentOneWalksAndJumps) {
 
 TEST(PlayerInGame, TheCurrentCharacterSleepsAfterTenSecondsAndTheNextTakesOver) {
     Harness h;
-    coretest::toLevel1Play(h);
+    support::toLevel1Play(h);
     ASSERT_TRUE(h.stepUntil([&] { return h.mode() != Mode::Game; }, 11 * 60));
     EXPECT_EQ(h.mode(), Mode::Pause);
     EXPECT_TRUE(agent()->isSleeping());
@@ -78,7 +78,7 @@ TEST(PlayerInGame, TheCurrentCharacterSleepsAfterTenSecondsAndTheNextTakesOver) 
 
 TEST(PlayerInGame, ALeapRewindsAWalkingCharacterVisibly) {
     Harness h;
-    coretest::toLevel1Play(h);
+    support::toLevel1Play(h);
     h.step(10);
     const double startX = agent()->x;
     h.keyDown("right");

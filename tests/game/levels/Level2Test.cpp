@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "GameFlow.h"
 #include "Harness.h"
 #include "Level.h"
 #include "Vanto.h"
@@ -27,22 +28,11 @@ using support::Harness;
 
 // From the start screen through level 1's briefing into level 2's, then into play.
 void toLevel2Play(Harness& h) {
-    h.step(2);
-    ASSERT_EQ(h.mode(), Mode::StartScreen);
-    for (int tap = 0; tap < 6; ++tap) {
-        h.tap("space");
-        h.step(2);
-    }
-    ASSERT_EQ(h.mode(), Mode::Pause);
+    ASSERT_NO_FATAL_FAILURE(support::toLevel1Pause(h));
     h.game()->enterLevel(2);
     ASSERT_TRUE(h.stepUntil([&] { return h.mode() == Mode::MissionBriefing; }, 60));
-    for (int page = 0; page < 3; ++page) {
-        h.tap("space");
-        h.step(2);
-    }
-    ASSERT_EQ(h.mode(), Mode::Pause);
-    h.tap("space");
-    ASSERT_EQ(h.mode(), Mode::Game);
+    ASSERT_NO_FATAL_FAILURE(support::throughBriefing(h));
+    support::fromPauseToPlay(h);
 }
 
 TEST(Level2, EveryObjectOfTheLevelFileIsInTheSceneAndTheLevelsLists) {

@@ -37,7 +37,7 @@ public:
 
 TEST(LevelChecks, RunAtTheFirstUpdateThenHalfASecondOfGameTimeAfterThePrevious) {
     Harness h;
-    coretest::toLevel1Play(h);
+    support::toLevel1Play(h);
     auto level = std::make_shared<CountingLevel>();
     h.game()->level = level;
     struct Step {
@@ -54,7 +54,7 @@ TEST(LevelChecks, RunAtTheFirstUpdateThenHalfASecondOfGameTimeAfterThePrevious) 
 
 TEST(LevelChecks, AWonLevelEndsOneUpdateAfterItsCheck) {
     Harness h;
-    coretest::toLevel1Play(h);
+    support::toLevel1Play(h);
     auto level = std::make_shared<CountingLevel>();
     h.game()->level = level;
     level->update(0);
@@ -71,7 +71,7 @@ TEST(LevelChecks, AWonLevelEndsOneUpdateAfterItsCheck) {
 
 TEST(LevelChecks, ALevelWithoutCharactersIsLostAtItsFirstCheck) {
     Harness h;
-    coretest::toLevel1Play(h);
+    support::toLevel1Play(h);
     auto level = std::make_shared<CountingLevel>();
     h.game()->level = level;
     Player::init();
@@ -81,7 +81,7 @@ TEST(LevelChecks, ALevelWithoutCharactersIsLostAtItsFirstCheck) {
 
 TEST(LevelChecks, AllCharactersAsleepLoseTheLevelWithinHalfASecond) {
     Harness h;
-    coretest::toLevel1Play(h);
+    support::toLevel1Play(h);
     for (int32_t i = 1; i < Player::getPlayerCount(); ++i) Player::getPlayer(i)->sleep();
     auto current = Player::current();
     current->time = 9.99;
@@ -90,13 +90,13 @@ TEST(LevelChecks, AllCharactersAsleepLoseTheLevelWithinHalfASecond) {
     ASSERT_TRUE(h.stepUntil([&] { return current->isSleeping(); }, 10));
     EXPECT_EQ(h.mode(), Mode::Game);
     const double asleepAt = h.clock();
-    ASSERT_TRUE(coretest::reaches(h, Mode::GameOver, 40));
+    ASSERT_TRUE(support::reaches(h, Mode::GameOver, 40));
     EXPECT_LE(h.clock() - asleepAt, 0.5 + 1e-9);
 }
 
 TEST(Level1Script, BriefingPagesThenTheCameraMovesToTheDoorOnTheLastPage) {
     Harness h;
-    coretest::toLevel1Briefing(h);
+    support::toLevel1Briefing(h);
     auto level = std::dynamic_pointer_cast<levels::Level1>(h.game()->level);
     ASSERT_TRUE(level);
     EXPECT_EQ(level->state, 1);
@@ -125,7 +125,7 @@ TEST(Level1Script, BriefingPagesThenTheCameraMovesToTheDoorOnTheLastPage) {
 
 TEST(Level1Script, SixSoldiersEnterAtTheLeftEveryTwoSecondsFromTheTenth) {
     Harness h;
-    coretest::toLevel1Play(h);
+    support::toLevel1Play(h);
     auto level = std::dynamic_pointer_cast<levels::Level1>(h.game()->level);
     ASSERT_TRUE(level);
     struct Step {
@@ -148,7 +148,7 @@ TEST(Level1Script, SixSoldiersEnterAtTheLeftEveryTwoSecondsFromTheTenth) {
 class Level1Victory : public testing::Test {
 protected:
     void SetUp() override {
-        coretest::toLevel1Play(h);
+        support::toLevel1Play(h);
         level = std::dynamic_pointer_cast<levels::Level1>(h.game()->level);
         ASSERT_TRUE(level);
         ASSERT_FALSE(level->doors.empty());

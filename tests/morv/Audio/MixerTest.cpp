@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AudioFiles.h"
+#include "MixerFixture.h"
 #include "Morv/Audio/Audio.h"
 #include "Morv/Audio/Mixer.h"
 #include "Morv/Audio/Sound.h"
@@ -18,14 +19,8 @@
 
 namespace {
 
-class MixerTest : public ::testing::Test {
+class MixerTest : public support::MixerFixture {
 protected:
-    void SetUp() override {
-        Morv::Audio::boot();
-        Morv::Mixer::boot();
-    }
-    void TearDown() override { Morv::Mixer::boot(); }
-
     std::unique_ptr<Morv::Sound> sound(const std::vector<int16_t>& samples,
                                        std::optional<uint32_t> claimed = std::nullopt) {
         const auto file = dir / ("s" + std::to_string(count++) + ".wav");
@@ -39,18 +34,6 @@ protected:
         return file.string();
     }
 
-    // In rounds the ring holds, as the output thread asks for them.
-    static std::vector<float> mix(int n) {
-        std::vector<float> out;
-        for (int done = 0; done < n; done += 8192) {
-            const int round = std::min(8192, n - done);
-            Morv::Mixer::mix(round);
-            for (int i = 0; i < round; ++i) out.push_back(Morv::Audio::read());
-        }
-        return out;
-    }
-
-    support::TempDir dir;
     int count = 0;
 };
 

@@ -25,15 +25,8 @@ void Program::link(const VertexLayout& layout) {
         glBindAttribLocation(program, static_cast<GLuint>(i), layout.names[i]);
     }
     glLinkProgram(program);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        GLint size = 0;
-        glGetProgramiv(program, GL_INFO_LOG_LENGTH, &size);
-        std::vector<char> log(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
-        glGetProgramInfoLog(program, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        std::printf("GLSL linker error: %s\n", log.data());
-    }
+    printInfoLogIfFailed(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog,
+                         "GLSL linker error");
 }
 
 void Program::set() {

@@ -23,15 +23,8 @@ void Shader::compile(unsigned type) {
     shader = glCreateShader(type);
     glShaderSource(shader, 1, sources, nullptr);
     glCompileShader(shader);
-    GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok != GL_TRUE) {
-        GLint size = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &size);
-        std::vector<char> log(static_cast<std::size_t>(size > 0 ? size : 1), '\0');
-        glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
-        std::printf("GLSL compiler error: %s\n", log.data());
-    }
+    printInfoLogIfFailed(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog,
+                         "GLSL compiler error");
 }
 
 }  // namespace Morv

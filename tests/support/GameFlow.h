@@ -1,5 +1,5 @@
-// Steps shared by the game-core tests: walking the real game from its start screen to the
-// screens under test with the harness.
+// Walks through the real game in the harness, from its start screen to the
+// screens a test starts on, as a player gets there: one key at a time.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include "Harness.h"
 #include "Vanto.h"
 
-namespace coretest {
+namespace support {
 
 inline bool reaches(support::Harness& h, Mode mode, int maxFrames = 600) {
     return h.stepUntil([&] { return h.mode() == mode; }, maxFrames);
@@ -26,9 +26,8 @@ inline void toLevel1Briefing(support::Harness& h) {
     ASSERT_EQ(h.mode(), Mode::MissionBriefing);
 }
 
-// On through level 1's three briefing pages to the pause before play.
-inline void toLevel1Pause(support::Harness& h) {
-    toLevel1Briefing(h);
+// On through a playable level's three briefing pages to the pause before play.
+inline void throughBriefing(support::Harness& h) {
     for (int page = 0; page < 3; ++page) {
         h.tap("space");
         h.step(2);
@@ -36,10 +35,20 @@ inline void toLevel1Pause(support::Harness& h) {
     ASSERT_EQ(h.mode(), Mode::Pause);
 }
 
-inline void toLevel1Play(support::Harness& h) {
-    toLevel1Pause(h);
+// Out of the pause into play.
+inline void fromPauseToPlay(support::Harness& h) {
     h.tap("space");
     ASSERT_EQ(h.mode(), Mode::Game);
 }
 
-}  // namespace coretest
+inline void toLevel1Pause(support::Harness& h) {
+    ASSERT_NO_FATAL_FAILURE(toLevel1Briefing(h));
+    throughBriefing(h);
+}
+
+inline void toLevel1Play(support::Harness& h) {
+    ASSERT_NO_FATAL_FAILURE(toLevel1Pause(h));
+    fromPauseToPlay(h);
+}
+
+}  // namespace support

@@ -2,6 +2,8 @@
 // records each draw call with the state it was made in, instead of touching GL.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -10,7 +12,9 @@
 #include <vector>
 
 #include "quarn/Blob.h"
+#include "quarn/Boot.h"
 #include "quarn/Loader.h"
+#include "quarn/Sys.h"
 #include "quarn/backend/Image.h"
 #include "quarn/graphics/Graphics.h"
 
@@ -155,15 +159,25 @@ public:
     std::vector<double> matrix;
 };
 
-// A fresh loader holding stand-in sources for the six painter shaders (the recording device
-// never compiles them).
-inline void installLoaderWithShaders() {
-    Loader::the = std::make_shared<Loader>();
-    for (const char* name : {"painter-image.vert", "painter-image.frag", "painter-colored.vert",
-                             "painter-colored.frag", "painter-text.vert", "painter-text.frag"}) {
-        Loader::the->shaders[name] =
-            std::make_shared<Blob>(std::make_shared<Bytes>(Bytes{'/', '/'}));
+// A test of the painters on a recording device, with a fresh framework and a loader holding
+// stand-in sources for the six painter shaders (the recording device never compiles them).
+class RecordingDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        quarn::boot();
+        device = std::make_shared<RecordingGraphics>();
+        Sys::graphics = device;
+        Loader::the = std::make_shared<Loader>();
+        for (const char* name :
+             {"painter-image.vert", "painter-image.frag", "painter-colored.vert",
+              "painter-colored.frag", "painter-text.vert", "painter-text.frag"}) {
+            Loader::the->shaders[name] =
+                std::make_shared<Blob>(std::make_shared<Bytes>(Bytes{'/', '/'}));
+        }
     }
-}
+    void TearDown() override { quarn::boot(); }
+
+    std::shared_ptr<RecordingGraphics> device;
+};
 
 }  // namespace painter_test
