@@ -8,8 +8,8 @@
 #include <string>
 #include "Morv/Fatal.h"
 
-#include "Level.h"
 #include "Launch.h"
+#include "Level.h"
 #include "LevelFile.h"
 #include "characters/Player.h"
 #include "characters/PlayerAgent.h"

@@ -17,8 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <utility>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
