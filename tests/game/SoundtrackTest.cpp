@@ -87,7 +87,7 @@ TEST_F(GameSound, MusicFollowsTheScreensAndIsQuieterInPause) {
     EXPECT_EQ(h->game()->soundtrack.current(), "titletheme");
     EXPECT_GT(rms(title), heard) << "the start screen's music";
 
-    coretest::toLevel1Pause(*h);
+    support::toLevel1Pause(*h);
     EXPECT_EQ(h->game()->soundtrack.current(), "missiontheme");
     play(30);  // the title fades out, the pause's level settles
     const double paused = rms(play(120));
@@ -160,7 +160,7 @@ TEST_F(GameSound, EachEventIsHeardOnce) {
         EXPECT_EQ(playing(e.sound), before + 1) << e.sound;
     };
 
-    coretest::toLevel1Play(*h);
+    support::toLevel1Play(*h);
     play(90);  // the team lands on the road
     auto door = first<Door>();
     ASSERT_TRUE(door);
