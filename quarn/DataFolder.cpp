@@ -14,9 +14,10 @@ const char* const projectFile = "project.quarn";
 std::optional<DataFolder::Place> DataFolder::find(const std::vector<Place>& places) {
     for (const Place& place : places) {
         std::error_code error;
-        // A folder that cannot be read is passed over like one without the file.
-        if (std::filesystem::is_regular_file(std::filesystem::path(place.folder) / projectFile,
-                                             error))
+        // A folder that cannot be read is passed over like one without the file. Anything by
+        // the name counts, so that a project file that is no regular file (a FIFO, a folder) is
+        // refused by the reader with its own line instead of sending the search elsewhere.
+        if (std::filesystem::exists(std::filesystem::path(place.folder) / projectFile, error))
             return place;
     }
     return std::nullopt;

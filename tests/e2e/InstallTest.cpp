@@ -62,7 +62,7 @@ void expectStartScreenFromAnywhere(const fs::path& prefix) {
     support::Process game((prefix / "bin/vanto").string(), elsewhere.path(), {},
                           {"VANTO_DATA=", "XDG_CONFIG_HOME=" + (elsewhere / "config").string()});
     support::XInput input;
-    const ::Window window = input.findWindowOf(game.pid(), "main", 0, 0, std::chrono::seconds(60));
+    const ::Window window = input.findWindowOf(game.pid(), "Vanto", 0, 0, std::chrono::seconds(60));
     ASSERT_NE(window, 0u) << game.outSoFar() << game.errSoFar();
     const auto size = input.geometry(window);
     std::size_t seen = 0;

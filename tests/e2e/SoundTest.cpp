@@ -30,7 +30,7 @@ struct Game {
         game = std::make_unique<support::Process>(
             VANTO_EXECUTABLE, dir.path(), std::vector<std::string>{},
             std::vector<std::string>{"HOME=" + home.path().string()});
-        window = input.findWindowOf(game->pid(), "main", 1024, 768);
+        window = input.findWindowOf(game->pid(), "Vanto", 1024, 768);
     }
 
     support::ProcessResult quit() {

@@ -73,11 +73,13 @@ TEST(Playthrough, LevelOneIsLostWhenNobodyMoves) {
         playtest::playRun(h, levelOnePlayedBy("level1-lose.txt"), Mode::GameOver, 900);
     expectScriptsRan(h, outcome);
     EXPECT_EQ(h.mode(), Mode::GameOver);
-    // No input leaves the final screen.
-    h.tap("space");
+    // A click does not leave the final screen; space tries the level again from its briefing.
     h.click("left", 500, 400);
     h.step(30);
     EXPECT_EQ(h.mode(), Mode::GameOver);
+    h.tap("space");
+    h.step(30);
+    EXPECT_EQ(h.mode(), Mode::MissionBriefing);
 }
 
 }  // namespace
