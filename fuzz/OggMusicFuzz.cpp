@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::string path = "/tmp/vanto-ogg-fuzz-" + std::to_string(getpid()) + ".ogg";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) return 0;
-    std::fwrite(data, 1, size, file);
+    // An empty input comes as a null pointer, which fwrite may not be handed.
+    if (size > 0) std::fwrite(data, 1, size, file);
     std::fclose(file);
     std::unique_ptr<Morv::SoundStream> stream;
     try {
