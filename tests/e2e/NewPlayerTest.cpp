@@ -422,6 +422,9 @@ TEST(NewPlayer, GameOverLeadsBackToTheLevelsFirstPageAndAFreshTeam) {
             if (!hudShown(*now)) return true;
             if (!dimmed && secondsBar(*now, 0) == 0 && secondsBar(*now, 1) > 0) {
                 dimmed = true;
+                // The bar empties a frame or two before the sleeper is drawn dimmed.
+                pause(300ms);
+                now = p.shot();
                 EXPECT_LT(portraitBrightness(*now, 0), portraitBrightness(*fresh, 0) * 0.6);
                 EXPECT_NEAR(portraitBrightness(*now, 1), portraitBrightness(*fresh, 1), 1.0);
                 p.look("asleep.png");
