@@ -17,6 +17,8 @@ const char* const program = "vanto";
 struct State {
     std::string dataOption;
     std::string dataFolder;
+    std::string recordFile;
+    std::string replayFile;
     std::unique_ptr<quarn::Settings> settings;
 };
 
@@ -40,6 +42,11 @@ quarn::CommandLine commandLine() {
               [&launch](const std::string&) { launch.settings->overrides().muted = true; }});
     line.add({"--data", "DIR", "read the game's data from DIR",
               [&launch](const std::string& folder) { launch.dataOption = folder; }});
+    line.add({"--record", "FILE", "write every input of this run to FILE, to replay it later",
+              [&launch](const std::string& file) { launch.recordFile = file; }});
+    line.add({"--replay", "FILE",
+              "play the run recorded in FILE (Escape stops, F runs it four times as fast)",
+              [&launch](const std::string& file) { launch.replayFile = file; }});
     return line;
 }
 
@@ -65,6 +72,11 @@ std::optional<int> Launch::prepare(const std::vector<std::string>& args) {
     launch = State();
     launch.settings = std::make_unique<quarn::Settings>(quarn::Settings::fileFor(program));
     if (const auto status = commandLine().parse(args)) return status;
+    if (!launch.recordFile.empty() && !launch.replayFile.empty()) {
+        std::fprintf(stderr, "%s: --record and --replay cannot be given together\n%s", program,
+                     commandLine().usage().c_str());
+        return 2;
+    }
 
     const auto places = dataPlaces();
     const auto found = quarn::DataFolder::find(places);
@@ -83,6 +95,14 @@ const std::string& Launch::dataFolder() {
     return state().dataFolder;
 }
 
+const std::string& Launch::recordFile() {
+    return state().recordFile;
+}
+
+const std::string& Launch::replayFile() {
+    return state().replayFile;
+}
+
 quarn::Settings& Launch::settings() {
     return *state().settings;
 }
@@ -98,6 +118,13 @@ void Launch::applySettings() {
 
 void Launch::changeSettings(const std::function<void(quarn::SettingValues&)>& edit) {
     if (!state().settings) return;
-    settings().change(edit);
+    if (!state().replayFile.empty()) {
+        quarn::SettingValues values = settings().current();
+        edit(values);
+        settings().overrides().volume = values.volume;
+        settings().overrides().muted = values.muted;
+    } else {
+        settings().change(edit);
+    }
     applySettings();
 }

@@ -18,11 +18,15 @@ public:
 
     // The folder the game reads from, empty for the working directory.
     static const std::string& dataFolder();
+    // The files of --record and --replay, empty when not given.
+    static const std::string& recordFile();
+    static const std::string& replayFile();
     static quarn::Settings& settings();
 
     // The one place the settings reach the game: at start, once the window and the sound
     // output exist, and after every change.
     static void applySettings();
-    // A setting the player changed in play: kept in the file, then applied.
+    // A setting the player changed in play: kept in the file, then applied. While a replay
+    // plays, applied only: a replay writes nothing.
     static void changeSettings(const std::function<void(quarn::SettingValues&)>& edit);
 };

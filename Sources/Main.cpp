@@ -17,8 +17,9 @@ void Main::boot() {
     TimeTravelSprite::resetStatics();
 }
 
-void Main::main() {
+void Main::main(std::optional<int32_t> seed) {
     boot();
+    Vanto::nextSeed = seed;
     // The starter first: the game's constructor relies on the loader and scheduler it creates.
     quarn::Starter starter;
     auto game = std::make_shared<Vanto>();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include "Morv/Fatal.h"
 
 #include "Launch.h"
@@ -92,8 +93,11 @@ void settle(quarn::Scene& scene, const std::shared_ptr<quarn::Sprite>& sprite) {
 
 }  // namespace
 
+std::optional<int32_t> Vanto::nextSeed;
+
 void Vanto::resetStatics() {
     instance.reset();
+    nextSeed.reset();
 }
 
 Vanto::Vanto()
@@ -107,7 +111,8 @@ Vanto::Vanto()
       mouseX(0),
       mouseY(0),
       levelNumber(-1),
-      volumeChangedAt(-1e9) {
+      volumeChangedAt(-1e9),
+      seed(0) {
     instance.claim(this);
 }
 
@@ -149,8 +154,9 @@ void Vanto::loadFont() {
 }
 
 void Vanto::initStart() {
-    quarn::math::Random::init(
-        static_cast<int32_t>(std::floor(1000 * quarn::Scheduler::time() + 0.5)));
+    seed = nextSeed ? *std::exchange(nextSeed, std::nullopt)
+                    : static_cast<int32_t>(std::floor(1000 * quarn::Scheduler::time() + 0.5));
+    quarn::math::Random::init(seed);
     auto logo = std::make_shared<quarn::Sprite>(quarn::Loader::the->getImage("vanto-logo"));
     logo->x = width * 0.5 - 0.5 * logo->width;
     logo->y = 0.5 * height - 0.5 * logo->height;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ public:
     Soundtrack soundtrack;
     // Scheduler time of the last change of volume; the volume bar shows for a second after it.
     double volumeChangedAt;
+    // The seed of the random numbers at the last start screen.
+    int32_t seed;
+    // The seed the next start screen takes instead of one from the clock, once (a replay's).
+    static std::optional<int32_t> nextSeed;
 
     Vanto();
     ~Vanto() override;

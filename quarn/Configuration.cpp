@@ -7,10 +7,12 @@ namespace quarn {
 
 std::shared_ptr<Game> Configuration::theScreen;
 int32_t Configuration::id = -1;
+int64_t Configuration::updates = 0;
 
 void Configuration::resetStatics() {
     theScreen = nullptr;
     id = -1;
+    updates = 0;
 }
 
 std::shared_ptr<Game> Configuration::screen() {
@@ -26,6 +28,7 @@ void Configuration::setScreen(const std::shared_ptr<Game>& screen) {
 }
 
 void Configuration::update() {
+    ++updates;
     theScreen->update();
 }
 

@@ -13,6 +13,8 @@ public:
     static std::shared_ptr<Game> theScreen;
     // Scheduler time task that updates the current screen; -1 matches no task.
     static int32_t id;
+    // Updates run since boot, of whichever screen: the clock replays of a run count in.
+    static int64_t updates;
 
     static std::shared_ptr<Game> screen();
     static void setScreen(const std::shared_ptr<Game>& screen);

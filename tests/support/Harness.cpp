@@ -1,7 +1,6 @@
 #include "Harness.h"
 
 #include <GL/gl.h>
-#include <cxxabi.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,7 +11,6 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
-#include <typeinfo>
 
 #include "Main.h"
 #include "Morv/Application.h"
@@ -22,13 +20,11 @@
 #include "Morv/Keyboard.h"
 #include "Morv/Mouse.h"
 #include "Vanto.h"
-#include "characters/Player.h"
 #include "quarn/Boot.h"
 #include "quarn/Scene.h"
 #include "quarn/Sprite.h"
 #include "quarn/Starter.h"
-#include "time/DestructibleSprite.h"
-#include "time/TimeTravelSprite.h"
+#include "replay/ReplaySession.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
@@ -85,17 +81,9 @@ void frameHook() {
     const bool reading = captureThisFrame && captureInto != nullptr;
     const bool discard = !reading && !fillAll && canDiscard();
     if (discard) glEnable(GL_RASTERIZER_DISCARD);
-    quarn::Starter::frame();
+    ReplaySession::frame();
     if (discard) glDisable(GL_RASTERIZER_DISCARD);
     if (reading) readBack(*captureInto);
-}
-
-std::string demangled(const char* name) {
-    int status = 0;
-    char* text = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-    std::string result = status == 0 && text != nullptr ? text : name;
-    std::free(text);
-    return result;
 }
 
 const std::map<std::string, Mode>& modeNames() {
@@ -120,50 +108,6 @@ bool isKnownKey(const std::string& name) {
     }
     return name.size() == 1 && name[0] > ' ' && name[0] < 127;
 }
-
-ActorState describeSprite(const std::shared_ptr<quarn::Sprite>& sprite) {
-    ActorState state;
-    const quarn::Sprite& object = *sprite;
-    state.type = demangled(typeid(object).name());
-    state.x = sprite->x;
-    state.y = sprite->y;
-    state.width = sprite->width;
-    state.height = sprite->height;
-    state.speedx = sprite->speedx;
-    state.speedy = sprite->speedy;
-    if (auto destructible = std::dynamic_pointer_cast<DestructibleSprite>(sprite)) {
-        state.health = destructible->_health;
-        state.maxHealth = destructible->maxHealth;
-    }
-    if (auto travelling = std::dynamic_pointer_cast<TimeTravelSprite>(sprite)) {
-        state.leaping = travelling->isTimeLeaping;
-    }
-    if (auto player = std::dynamic_pointer_cast<Player>(sprite)) {
-        state.timeLeft = player->timeLeft();
-        state.sleeping = player->isSleeping();
-        state.current = Player::current() == player;
-    }
-    return state;
-}
-
-// FNV-1a over raw bytes.
-class Digest {
-public:
-    void add(const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const std::uint8_t*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            value ^= bytes[i];
-            value *= 1099511628211ull;
-        }
-    }
-    void add(double v) { add(&v, sizeof v); }
-    void add(std::int64_t v) { add(&v, sizeof v); }
-    void add(const std::string& text) {
-        add(static_cast<std::int64_t>(text.size()));
-        add(text.data(), text.size());
-    }
-    std::uint64_t value = 1469598103934665603ull;
-};
 
 }  // namespace
 
@@ -211,7 +155,7 @@ const char* toString(Mode mode) {
     return "?";
 }
 
-Harness::Harness(const std::filesystem::path& runDir) {
+Harness::Harness(const std::filesystem::path& runDir, std::optional<std::int32_t> seed) {
     startDirectory = std::filesystem::current_path();
     screenshotDir = startDirectory;
     if (!std::filesystem::exists(runDir / "project.quarn")) {
@@ -221,9 +165,11 @@ Harness::Harness(const std::filesystem::path& runDir) {
     std::filesystem::current_path(runDir);
     // Every harness starts on the same clock, so the same input gives the same run.
     Morv::Clock::setTestTime(1000000);
+    ReplaySession::reset(false, [](std::optional<std::int32_t> given) { Main::main(given); });
+    ReplaySession::freezeForBoot();
     if (Morv::Application::the() == nullptr) {
         Morv::Framework framework;
-        framework.boot = Main::main;
+        framework.boot = [seed] { Main::main(seed); };
         framework.frame = frameHook;
         // Input comes from the harness only: real X events reaching this window are dropped.
         framework.connectInput = nullptr;
@@ -231,7 +177,7 @@ Harness::Harness(const std::filesystem::path& runDir) {
             throw std::runtime_error("Harness: the game did not start (see the output above)");
         }
     } else {
-        Main::main();
+        Main::main(seed);
     }
     Morv::boot();
     // The screen update is due on a grid that starts with the scheduler, and the scheduler time
@@ -288,8 +234,8 @@ void Harness::screenshot(const std::filesystem::path& file) {
 
 namespace {
 
-// The keys a script names, each with the starter's press and release; any other single
-// character goes the letter path.
+// The keys a script names that the platform never sends, each with the starter's press and
+// release; any other single character goes the letter path.
 struct NamedKey {
     const char* name;
     void (*down)();
@@ -297,16 +243,27 @@ struct NamedKey {
 };
 using S = quarn::Starter;
 const NamedKey namedKeys[] = {
-    {"left", S::pushLeft, S::releaseLeft},
-    {"right", S::pushRight, S::releaseRight},
-    {"up", S::pushUp, S::releaseUp},
-    {"down", S::pushDown, S::releaseDown},
-    {"space", [] { S::pushChar(' '); }, [] { S::releaseChar(' '); }},
     {"shift", S::pushShift, S::releaseShift},
     {"button1", S::pushButton1, S::releaseButton1},
 };
 
+// Keys as the platform sends them go the platform's way, through the replay session, so that
+// they are recorded and count as activity; the others reach the starter directly.
+const std::map<std::string, std::int32_t> nativeCodes = {
+    {"left", Morv::Keyboard::Left}, {"right", Morv::Keyboard::Right}, {"up", Morv::Keyboard::Up},
+    {"down", Morv::Keyboard::Down}, {"space", Morv::Keyboard::Space},
+};
+
 void sendKey(const std::string& key, bool down) {
+    if (auto native = nativeCodes.find(key); native != nativeCodes.end()) {
+        ReplayEvent event;
+        event.kind = down ? ReplayEvent::Kind::KeyDown : ReplayEvent::Kind::KeyUp;
+        event.code = native->second;
+        return ReplaySession::input(event);
+    }
+    if (ReplaySession::state() == ReplaySession::State::Recording)
+        throw std::runtime_error("Harness: the key \"" + key + "\" cannot be recorded");
+    ReplaySession::noteInput();
     for (const NamedKey& named : namedKeys) {
         if (key == named.name) return down ? named.down() : named.up();
     }
@@ -332,18 +289,19 @@ void Harness::tap(const std::string& key, int holdFrames) {
 }
 
 void Harness::mouseMove(int x, int y) {
-    quarn::Starter::mouseMove(x, y);
+    ReplaySession::input({.kind = ReplayEvent::Kind::Move, .x = x, .y = y});
 }
 
 namespace {
 
 void sendButton(const std::string& button, int x, int y, bool down) {
-    if (button == "left")
-        down ? S::mouseDown(x, y) : S::mouseUp(x, y);
-    else if (button == "right")
-        down ? S::rightMouseDown(x, y) : S::rightMouseUp(x, y);
-    else
+    if (button != "left" && button != "right")
         throw std::runtime_error("Harness: unknown mouse button \"" + button + "\"");
+    ReplaySession::input(
+        {.kind = down ? ReplayEvent::Kind::ButtonDown : ReplayEvent::Kind::ButtonUp,
+         .code = button == "right" ? 1 : 0,
+         .x = x,
+         .y = y});
 }
 
 }  // namespace
@@ -530,19 +488,11 @@ double Harness::clock() const {
 }
 
 std::vector<ActorState> Harness::roster() const {
-    std::vector<ActorState> result;
-    for (int32_t i = 0; i < Player::getPlayerCount(); ++i) {
-        if (auto player = Player::getPlayer(i)) result.push_back(describeSprite(player));
-    }
-    return result;
+    return GameState::roster();
 }
 
 std::vector<ActorState> Harness::actors() const {
-    std::vector<ActorState> result;
-    for (const auto& sprite : quarn::Scene::get_the()->sprites) {
-        if (!sprite->removed) result.push_back(describeSprite(sprite));
-    }
-    return result;
+    return GameState::actors();
 }
 
 std::vector<ActorState> Harness::actorsOf(const std::string& type) const {
@@ -558,25 +508,7 @@ int Harness::cameraX() const {
 }
 
 std::uint64_t Harness::stateHash() const {
-    Digest digest;
-    digest.add(static_cast<std::int64_t>(mode()));
-    digest.add(clock());
-    digest.add(static_cast<std::int64_t>(cameraX()));
-    auto hashActor = [&](const ActorState& actor) {
-        digest.add(actor.type);
-        for (double v : {actor.x, actor.y, actor.width, actor.height, actor.speedx, actor.speedy,
-                         actor.timeLeft}) {
-            digest.add(v);
-        }
-        for (std::int64_t v : {std::int64_t{actor.health}, std::int64_t{actor.maxHealth},
-                               std::int64_t{actor.sleeping}, std::int64_t{actor.current},
-                               std::int64_t{actor.leaping}}) {
-            digest.add(v);
-        }
-    };
-    for (const ActorState& actor : actors()) hashActor(actor);
-    for (const ActorState& actor : roster()) hashActor(actor);
-    return digest.value;
+    return GameState::hash();
 }
 
 }  // namespace support

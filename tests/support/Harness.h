@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Mode.h"
+#include "replay/GameState.h"
 
 class Vanto;
 
@@ -45,16 +47,7 @@ std::string toString(const Pixels::Rgb& colour);
 const char* toString(Mode mode);
 
 // One character, soldier or object of the running level as the harness sees it.
-struct ActorState {
-    std::string type;  // class name, e.g. "PlayerAgent", "Enemy", "Door"
-    double x = 0, y = 0, width = 0, height = 0;
-    double speedx = 0, speedy = 0;
-    int health = 0, maxHealth = 0;  // 0 for objects without health
-    double timeLeft = 0;            // characters only
-    bool sleeping = false;          // characters only
-    bool current = false;           // characters only
-    bool leaping = false;           // time-travel sprites only
-};
+using ::ActorState;
 
 // A scheduled input or harness action: what the script format's lines turn into.
 struct ScriptAction {
@@ -71,7 +64,9 @@ public:
 
     // Boots the game in runDir (the build's run directory by default), ready before frame 0.
     // The working directory is the run directory from then on, as for the executable.
-    explicit Harness(const std::filesystem::path& runDir = VANTO_RUN_DIR);
+    // With a seed, the first start screen takes it (a replay's) instead of one from the clock.
+    explicit Harness(const std::filesystem::path& runDir = VANTO_RUN_DIR,
+                     std::optional<std::int32_t> seed = std::nullopt);
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;

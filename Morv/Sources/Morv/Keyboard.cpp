@@ -51,6 +51,9 @@ std::int32_t Keyboard::keyCode(unsigned long keysym) {
         case XK_m:
         case XK_M:
             return M;
+        case XK_f:
+        case XK_F:
+            return F;
         default:
             return -1;
     }

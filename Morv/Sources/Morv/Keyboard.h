@@ -21,6 +21,8 @@ public:
     static constexpr std::int32_t Plus = '+';
     static constexpr std::int32_t Minus = '-';
     static constexpr std::int32_t M = 'm';
+    // The game ignores it; a replay runs faster.
+    static constexpr std::int32_t F = 'f';
 
     static Keyboard& the();
     // Empties the callbacks; no key is held.
