@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "Morv/Application.h"
 #include "Morv/Clock.h"
 #include "Morv/Fatal.h"
+#include "Morv/Graphics/GL.h"
 #include "Morv/Keyboard.h"
 #include "Morv/Mouse.h"
 #include "ReplayWriter.h"
@@ -41,6 +43,7 @@ struct Session {
     bool done = false;
     int speed = 1;
     int exitStatus = 0;
+    std::string problem;
 
     // While playing the clock is the replay's; the time outside goes on, counted from the
     // frames the stepper took.
@@ -56,6 +59,10 @@ struct Session {
     // Keys (by code) and buttons (code + 1000) pressed to leave the demo: the start screen goes on
     // at a release, so theirs must not reach it.
     std::vector<std::int32_t> swallowed;
+
+    // Tests compare a recording and its replay by the picture drawn at one update.
+    std::int64_t shotUpdate = -1;
+    std::string shotFile;
 };
 
 constexpr std::int32_t buttonCodes = 1000;
@@ -130,6 +137,26 @@ void deliver(const ReplayEvent& event) {
 void startDemo();
 void endDemo();
 
+// The picture of the first frame at or after the update asked for, as a binary PPM.
+void takeShot() {
+    Session& s = the();
+    if (s.shotUpdate < 0 || quarn::Configuration::updates < s.shotUpdate) return;
+    s.shotUpdate = -1;
+    const int w = Morv::Application::width();
+    const int h = Morv::Application::height();
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    std::FILE* file = std::fopen(s.shotFile.c_str(), "wb");
+    if (file == nullptr) return;
+    std::fprintf(file, "P6\n%d %d\n255\n", w, h);
+    const std::size_t row = static_cast<std::size_t>(w) * 3;
+    // GL's rows run bottom-up.
+    for (int y = h - 1; y >= 0; --y)
+        std::fwrite(&rgb[static_cast<std::size_t>(y) * row], 1, row, file);
+    std::fclose(file);
+}
+
 // The input between two frames of the replay, up to its next frame.
 void deliverPending() {
     Session& s = the();
@@ -141,12 +168,12 @@ void deliverPending() {
             const std::string line = s.name + ": the run went another way (input of update " +
                                      std::to_string(event.update) + " came at update " +
                                      std::to_string(quarn::Configuration::updates) + ")";
-            if (s.state == ReplaySession::State::Demo) {
+            if (s.report) Morv::fatal(Morv::FatalStream::Err, "vanto: replay " + line);
+            if (s.state == ReplaySession::State::Demo)
                 std::fprintf(stderr, "vanto: demo %s\n", line.c_str());
-                s.done = true;
-                return;
-            }
-            Morv::fatal(Morv::FatalStream::Err, "vanto: replay " + line);
+            s.problem = line;
+            s.done = true;
+            return;
         }
         deliver(event);
     }
@@ -160,6 +187,7 @@ void playFrame() {
     s.played += static_cast<std::uint64_t>(s.replay.events[s.next++].micros);
     setClock(s.base + s.played);
     quarn::Starter::frame();
+    takeShot();
     deliverPending();
 }
 
@@ -228,6 +256,16 @@ void ReplaySession::reset(bool ownsClock, Boot boot) {
     s = Session();
     s.ownsClock = ownsClock;
     s.boot = std::move(boot);
+    // "update,file": only for the tests that start the executable.
+    const char* shot = ownsClock ? std::getenv("VANTO_REPLAY_SHOT") : nullptr;
+    if (shot != nullptr) {
+        const std::string text = shot;
+        const std::size_t comma = text.find(',');
+        if (comma != std::string::npos) {
+            s.shotUpdate = std::atoll(text.substr(0, comma).c_str());
+            s.shotFile = text.substr(comma + 1);
+        }
+    }
 }
 
 std::uint64_t ReplaySession::bootClock() {
@@ -260,6 +298,7 @@ void ReplaySession::frame() {
             s.writer->add(step);
             s.lastFrame = now;
             quarn::Starter::frame();
+            takeShot();
             break;
         }
         case State::Replaying:
@@ -366,6 +405,7 @@ void ReplaySession::play(ReplayFile replay, const std::string& name, bool report
     s.next = 0;
     s.played = 0;
     s.done = false;
+    s.problem.clear();
     s.speed = 1;
     s.state = State::Replaying;
 }
@@ -391,4 +431,8 @@ ReplaySession::State ReplaySession::state() {
 
 int ReplaySession::exitStatus() {
     return the().exitStatus;
+}
+
+const std::string& ReplaySession::problem() {
+    return the().problem;
 }

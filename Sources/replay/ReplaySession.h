@@ -57,6 +57,9 @@ public:
     static void play(ReplayFile replay, const std::string& name, bool report);
     // Whether a replay has played to its end.
     static bool finished();
+    // Why a replay that does not report stopped early (it went another way than recorded); empty
+    // when it played through.
+    static const std::string& problem();
     // 1, or 4 after the speed key (F); each press switches.
     static int speed();
 

@@ -6,11 +6,17 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Harness.h"
 #include "Mode.h"
+#include "Vanto.h"
+#include "replay/DataHash.h"
+#include "replay/ReplayFile.h"
+#include "replay/ReplaySession.h"
+#include "replay/ReplayWriter.h"
 
 namespace playtest {
 
@@ -78,6 +84,35 @@ inline Outcome playRun(support::Harness& h, const std::vector<Stage>& stages, Mo
     reach(endsIn, maxFrames, "after the last script");
     outcome.frames = h.frame();
     return outcome;
+}
+
+// The demo the start screen shows: level 1 won with the grappling hook, up to level 2's briefing.
+inline const std::vector<Stage>& demoRun() {
+    static const std::vector<Stage> stages = {{Mode::StartScreen, "start.txt"},
+                                              {Mode::MissionBriefing, "briefing.txt"},
+                                              {Mode::Game, "level1-hook.txt"}};
+    return stages;
+}
+constexpr Mode demoEndsIn = Mode::MissionBriefing;
+
+// From now on what the harness plays is written to file as a replay; the harness must just have
+// booted (the run directory is the working directory then).
+inline void startRecording(const std::filesystem::path& file) {
+    ReplaySession::record(std::make_unique<ReplayWriter>(file.string(), DataHash::of(""),
+                                                         Vanto::getInstance()->seed));
+}
+
+// Plays a replay in a freshly booted harness to its end (at most maxFrames), showing every frame
+// to watch; returns whether it ended.
+inline bool playReplay(support::Harness& h, ReplayFile replay, int maxFrames,
+                       const std::function<void()>& watch = nullptr) {
+    ReplaySession::play(std::move(replay), "replay", false);
+    return h.stepUntil(
+        [&] {
+            if (watch) watch();
+            return ReplaySession::finished();
+        },
+        maxFrames);
 }
 
 }  // namespace playtest

@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Harness.h"
 #include "Level.h"
 #include "PlayRun.h"
+#include "TempDir.h"
 #include "Vanto.h"
+#include "replay/DataHash.h"
+#include "replay/ReplayFile.h"
 
 namespace {
 
@@ -80,6 +84,56 @@ TEST(Playthrough, LevelOneIsLostWhenNobodyMoves) {
     h.tap("space");
     h.step(30);
     EXPECT_EQ(h.mode(), Mode::MissionBriefing);
+}
+
+// The scripts above recorded as a replay while they play, then the replay played back in a fresh
+// game: the same state on the last frame of play and at the end.
+TEST(Playthrough, TheWholeGameRecordedAsAReplayPlaysBackToTheKnownHashes) {
+    support::TempDir dir;
+    const auto file = dir / "whole-game.replay";
+    {
+        Harness h;
+        playtest::startRecording(file);
+        const auto outcome = playtest::playRun(h, wholeGameWon, Mode::Congratulations, 900);
+        ReplaySession::stopRecording();
+        expectScriptsRan(h, outcome);
+        ASSERT_EQ(h.stateHash(), finalHash) << std::hex << h.stateHash();
+    }
+    ReplayFile replay = ReplayFile::read(file.string());
+    EXPECT_FALSE(replay.cutOff);
+    RecordProperty("whole_game_replay_bytes", static_cast<int>(std::filesystem::file_size(file)));
+    Harness r(VANTO_RUN_DIR, replay.seed);
+    std::uint64_t lastPlay = 0;
+    const bool ended = playtest::playReplay(r, std::move(replay), 30000, [&] {
+        if (r.mode() == Mode::Game) lastPlay = r.stateHash();
+    });
+    ASSERT_TRUE(ended) << ReplaySession::problem();
+    EXPECT_EQ(ReplaySession::problem(), "");
+    EXPECT_EQ(r.mode(), Mode::Congratulations);
+    EXPECT_EQ(lastPlay, lastPlayHash) << std::hex << lastPlay;
+    EXPECT_EQ(r.stateHash(), finalHash) << std::hex << r.stateHash();
+}
+
+// The demo the start screen shows is kept in the repository: it must be made on the data this
+// build generates, and still win level 1 there.
+TEST(Playthrough, TheShippedDemoIsALevelOneWinOnThisBuildsData) {
+    const char* remake =
+        "Assets/demo.replay no longer fits the game: run scripts/make-demo to record it anew "
+        "and commit the file";
+    ReplayFile demo =
+        ReplayFile::read((std::filesystem::path(VANTO_RUN_DIR) / "demo.replay").string());
+    ASSERT_FALSE(demo.cutOff) << remake;
+    ASSERT_EQ(demo.dataHash, DataHash::of(VANTO_RUN_DIR))
+        << "recorded on other game data. " << remake;
+    Harness h(VANTO_RUN_DIR, demo.seed);
+    bool played = false;
+    ASSERT_TRUE(playtest::playReplay(h, std::move(demo), 20000, [&] {
+        played = played || h.mode() == Mode::Game;
+    })) << remake;
+    ASSERT_EQ(ReplaySession::problem(), "") << remake;
+    EXPECT_TRUE(played);
+    EXPECT_EQ(h.mode(), playtest::demoEndsIn) << remake;
+    EXPECT_EQ(h.game()->level->nextLevelNum, -1) << "level 2's briefing. " << remake;
 }
 
 }  // namespace
