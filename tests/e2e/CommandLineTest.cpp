@@ -51,6 +51,16 @@ TEST(CommandLine, EachOptionAndEachBadUseEndsWithItsStatusAndFirstLine) {
         {{"--data"}, 2, "vanto: option '--data' needs an argument DIR", true},
         {{"--data="}, 2, "vanto: option '--data' needs an argument DIR", true},
         {{"--mute=yes"}, 2, "vanto: option '--mute' takes no argument", true},
+        {{"--record", "run.replay", "--data", data}, 1, noWindow},
+        {{"--replay", data + "/demo.replay", "--data", data}, 1, noWindow},
+        {{"--replay"}, 2, "vanto: option '--replay' needs an argument FILE", true},
+        {{"--record", "a.replay", "--replay", "b.replay"},
+         2,
+         "vanto: --record and --replay cannot be given together",
+         true},
+        {{"--record", "/no/such/folder/run.replay", "--data", data},
+         1,
+         "vanto: cannot record to /no/such/folder/run.replay: No such file or directory"},
     };
     for (const Case& c : cases) {
         support::TempDir cwd;
@@ -72,8 +82,8 @@ TEST(CommandLine, HelpNamesEveryOptionWithItsArgument) {
     support::TempDir cwd;
     const auto result =
         support::runProcess(VANTO_EXECUTABLE, cwd.path(), std::chrono::seconds(30), {"--help"});
-    for (const char* option :
-         {"--help", "--version", "--fullscreen", "--windowed", "--mute", "--data DIR"})
+    for (const char* option : {"--help", "--version", "--fullscreen", "--windowed", "--mute",
+                               "--data DIR", "--record FILE", "--replay FILE"})
         EXPECT_NE(result.out.find("\n  " + std::string(option) + " "), std::string::npos)
             << option << " missing from\n"
             << result.out;
