@@ -1,6 +1,5 @@
 // A recorded run as the replay reader finds it in a file: the data and seed it was played with,
-// then every frame's clock step and every input in the order they reached the game. The format is
-// described in FORMAT.md beside this file.
+// then every frame's clock step and every input in the order they reached the game.
 #pragma once
 
 #include <cstdint>
