@@ -9,6 +9,7 @@
 #include "quarn/CommandLine.h"
 #include "quarn/DataFolder.h"
 #include "quarn/Volume.h"
+#include "replay/ReplaySession.h"
 
 namespace {
 
@@ -118,7 +119,9 @@ void Launch::applySettings() {
 
 void Launch::changeSettings(const std::function<void(quarn::SettingValues&)>& edit) {
     if (!state().settings) return;
-    if (!state().replayFile.empty()) {
+    // A replay (the demo too) writes nothing.
+    const auto session = ReplaySession::state();
+    if (session == ReplaySession::State::Replaying || session == ReplaySession::State::Demo) {
         quarn::SettingValues values = settings().current();
         edit(values);
         settings().overrides().volume = values.volume;

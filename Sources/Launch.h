@@ -26,7 +26,7 @@ public:
     // The one place the settings reach the game: at start, once the window and the sound
     // output exist, and after every change.
     static void applySettings();
-    // A setting the player changed in play: kept in the file, then applied. While a replay
-    // plays, applied only: a replay writes nothing.
+    // A setting the player changed in play: kept in the file, then applied. While a replay or
+    // the demo plays, applied only: a replay writes nothing.
     static void changeSettings(const std::function<void(quarn::SettingValues&)>& edit);
 };

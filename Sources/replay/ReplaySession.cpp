@@ -367,6 +367,7 @@ void ReplaySession::installInputCallbacks() {
     keyboard.keyDown = [](std::int32_t code) { input({.kind = Kind::KeyDown, .code = code}); };
     keyboard.keyUp = [](std::int32_t code) { input({.kind = Kind::KeyUp, .code = code}); };
     keyboard.focusLost = [] { input({.kind = Kind::FocusLost}); };
+    keyboard.otherKeyDown = noteInput;
     Morv::Mouse& mouse = Morv::Mouse::the();
     auto pointer = [](Kind kind, std::int32_t button) {
         return [kind, button](std::int32_t x, std::int32_t y) {

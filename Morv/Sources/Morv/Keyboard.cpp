@@ -19,6 +19,7 @@ void Keyboard::boot() {
     the().keyDown = nullptr;
     the().keyUp = nullptr;
     the().focusLost = nullptr;
+    the().otherKeyDown = nullptr;
     the().held = released();
 }
 

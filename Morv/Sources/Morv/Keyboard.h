@@ -35,6 +35,8 @@ public:
     // An empty callback drops the event.
     Callback keyDown;
     Callback keyUp;
+    // A press of a key that has no code here (the game's demo leaves on any key).
+    std::function<void()> otherKeyDown;
     // The window lost the keyboard; every held key has been released through keyUp first.
     std::function<void()> focusLost;
 

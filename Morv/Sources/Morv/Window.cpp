@@ -437,7 +437,10 @@ void key(XKeyEvent& event, bool down) {
     if (down) {
         if (held >= 0) return;
         const std::int32_t code = Keyboard::keyCode(keysym);
-        if (code < 0) return;
+        if (code < 0) {
+            if (Keyboard::the().otherKeyDown) Keyboard::the().otherKeyDown();
+            return;
+        }
         held = code;
         if (Keyboard::the().keyDown) Keyboard::the().keyDown(code);
         return;
