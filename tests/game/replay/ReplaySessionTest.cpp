@@ -1,11 +1,15 @@
 // The demo on the start screen, on the test clock: it starts after half a minute without input,
 // any key brings the start screen back (and that key's release does not leave it), and at its end
-// the start screen comes back by itself.
+// the start screen comes back by itself. A replay's own keys.
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
 
 #include "Harness.h"
 #include "Level.h"
 #include "Vanto.h"
+#include "replay/ReplayFile.h"
 #include "replay/ReplaySession.h"
 
 namespace {
@@ -76,6 +80,47 @@ TEST(Demo, ReturnsToTheStartScreenWhenItEnds) {
     // And it comes again after the next half minute.
     h.step(idleFrames + 10);
     EXPECT_EQ(ReplaySession::state(), ReplaySession::State::Demo);
+}
+
+// A replay takes no input but its speed key: keys and clicks change nothing, and at four times
+// the speed it reaches the same state in a quarter of the frames.
+TEST(Replay, TakesNoInputButTheSpeedKeyWhichPlaysFourFramesAFrame) {
+    struct Run {
+        std::uint64_t hash = 0;
+        std::int64_t frames = 0;
+    };
+    auto play = [](bool fast, bool meddle) {
+        ReplayFile demo = ReplayFile::read(std::string(VANTO_RUN_DIR) + "/demo.replay");
+        Harness h(VANTO_RUN_DIR, demo.seed);
+        ReplaySession::play(std::move(demo), "demo.replay", false);
+        if (fast) ReplaySession::input({.kind = ReplayEvent::Kind::KeyDown, .code = 'f'});
+        EXPECT_EQ(ReplaySession::speed(), fast ? 4 : 1);
+        const std::int64_t start = h.frame();
+        EXPECT_TRUE(h.stepUntil(
+            [&] {
+                if (meddle && h.frame() % 50 == 0) {
+                    h.keyDown("right");
+                    h.mouseMove(100, 100);
+                    h.mouseDown("left", 100, 100);
+                }
+                if (meddle && h.frame() % 50 == 10) {
+                    h.keyUp("right");
+                    h.mouseUp("left", 100, 100);
+                    h.tap("space");
+                }
+                return ReplaySession::finished();
+            },
+            5000));
+        EXPECT_EQ(ReplaySession::problem(), "");
+        return Run{h.stateHash(), h.frame() - start};
+    };
+    const Run plain = play(false, false);
+    const Run meddled = play(false, true);
+    const Run fast = play(true, false);
+    EXPECT_EQ(meddled.hash, plain.hash);
+    EXPECT_EQ(meddled.frames, plain.frames);
+    EXPECT_EQ(fast.hash, plain.hash);
+    EXPECT_NEAR(static_cast<double>(fast.frames), plain.frames / 4.0, 1.0);
 }
 
 }  // namespace
