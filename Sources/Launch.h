@@ -29,4 +29,8 @@ public:
     // A setting the player changed in play: kept in the file, then applied. While a replay or
     // the demo plays, applied only: a replay writes nothing.
     static void changeSettings(const std::function<void(quarn::SettingValues&)>& edit);
+
+    // Called once a frame: when the window has held a new full-screen state or size for a
+    // second (the player pressed F11 or resized it), that choice is kept for the next run.
+    static void followWindow();
 };

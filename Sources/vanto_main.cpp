@@ -80,7 +80,10 @@ int main(int argc, char** argv) {
         if (replay) ReplaySession::play(std::move(*replay), Launch::replayFile(), true);
         if (recording) ReplaySession::record(std::move(recording));
     };
-    framework.frame = ReplaySession::frame;
+    framework.frame = [] {
+        ReplaySession::frame();
+        Launch::followWindow();
+    };
     framework.connectInput = ReplaySession::installInputCallbacks;
     const quarn::SettingValues kept = Launch::settings().current();
     // VANTO_FULLSCREEN=1 stays for scripts that start the game without options.

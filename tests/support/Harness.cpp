@@ -19,15 +19,13 @@
 #include "Morv/Entry.h"
 #include "Morv/Keyboard.h"
 #include "Morv/Mouse.h"
+#include "PngFile.h"
 #include "Vanto.h"
 #include "quarn/Boot.h"
 #include "quarn/Scene.h"
 #include "quarn/Sprite.h"
 #include "quarn/Starter.h"
 #include "replay/ReplaySession.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 
 namespace support {
 
@@ -137,10 +135,7 @@ int Pixels::count(int x, int y, int w, int h, Rgb colour, int tolerance) const {
 
 void Pixels::save(const std::filesystem::path& file) const {
     if (width == 0 || height == 0) throw std::runtime_error("no frame captured to save");
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-    if (stbi_write_png(file.c_str(), width, height, 3, rgb.data(), width * 3) == 0) {
-        throw std::runtime_error("could not write " + file.string());
-    }
+    writePngFile(file, width, height, 3, rgb.data());
 }
 
 std::string toString(const Pixels::Rgb& colour) {
