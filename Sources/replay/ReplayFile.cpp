@@ -121,15 +121,15 @@ ReplayFile ReplayFile::parse(const std::string& bytes) {
             };
             // A step from one in-range position to another; anything larger is damage (and
             // would overflow the sum).
-            auto step = [&] {
+            auto positionStep = [&] {
                 const std::uint64_t folded = in.varint();
                 if (folded > 4 * static_cast<std::uint64_t>(maxPosition) + 1)
                     fail("a pointer position out of range");
                 return unzigzag(folded);
             };
             auto position = [&](ReplayEvent& event) {
-                const std::int64_t nx = x + step();
-                const std::int64_t ny = y + step();
+                const std::int64_t nx = x + positionStep();
+                const std::int64_t ny = y + positionStep();
                 if (nx < -maxPosition || nx > maxPosition || ny < -maxPosition ||
                     ny > maxPosition) {
                     fail("a pointer position out of range");
