@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "Morv/Application.h"
 #include "Morv/Graphics/GL.h"
@@ -56,6 +57,10 @@ struct Target {
 
 Target target;
 bool drewOffscreen = false;
+// The first frame has nothing on the window to keep.
+bool invalid = true;
+bool kept = false;
+std::uint64_t presented = 0;
 
 bool framebuffersAvailable() {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -173,6 +178,7 @@ Letterbox letterbox() {
 }
 
 void beginFrame() {
+    kept = false;
     const int windowWidth = Window::currentWidth();
     const int windowHeight = Window::currentHeight();
     const Letterbox box = letterbox();
@@ -240,6 +246,30 @@ void present() {
     if (depthTest) glEnable(GL_DEPTH_TEST);
 }
 
+void invalidate() {
+    invalid = true;
+}
+
+bool takeInvalidation() {
+    return std::exchange(invalid, false);
+}
+
+void keepPicture() {
+    kept = true;
+}
+
+bool pictureKept() {
+    return kept;
+}
+
+std::uint64_t presentedFrames() {
+    return presented;
+}
+
+void countPresented() {
+    ++presented;
+}
+
 bool scaled() {
     return drewOffscreen;
 }
@@ -247,6 +277,7 @@ bool scaled() {
 void reset() {
     release();
     drewOffscreen = false;
+    invalid = true;
 }
 
 }  // namespace Morv::Screen
