@@ -8,6 +8,7 @@
 #include <GL/glext.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,9 +83,11 @@ Result run(Display* dpy, ::Window window, int count, int frames) {
         glClear(GL_COLOR_BUFFER_BIT);
         int inBatch = 0;
         auto flush = [&] {
-            glBufferData(GL_ARRAY_BUFFER,
-                         static_cast<GLsizeiptr>(inBatch * 4 * floatsPerVertex * sizeof(float)),
-                         vertices.data(), GL_STREAM_DRAW);
+            // Rewritten in place: a new store for every draw (glBufferData) would cost a heap
+            // allocation and fresh pages each time on this driver.
+            glBufferSubData(GL_ARRAY_BUFFER, 0,
+                            static_cast<GLsizeiptr>(inBatch * 4 * floatsPerVertex * sizeof(float)),
+                            vertices.data());
             glDrawElements(GL_TRIANGLES, inBatch * 6, GL_UNSIGNED_SHORT, nullptr);
             ++draws;
             inBatch = 0;
@@ -115,6 +118,11 @@ Result run(Display* dpy, ::Window window, int count, int frames) {
 
 int main(int argc, char** argv) {
     bunnies::Options options = bunnies::parse(argc, argv);
+    // The driver allocates and frees the vertex stage's output on every draw. With the heap's
+    // usual trim threshold that memory goes back to the system at the end of each draw and is
+    // faulted in afresh by the next one, which then dominates the main thread's time; a floor
+    // should not pay for that.
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     Display* dpy = XOpenDisplay(nullptr);
     if (dpy == nullptr) fail("no display");
     int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, None};
@@ -172,6 +180,8 @@ int main(int argc, char** argv) {
                  static_cast<GLsizeiptr>(indices.size() * sizeof(GLushort)), indices.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, quadsPerDraw * 4 * floatsPerVertex * sizeof(float), nullptr,
+                 GL_STREAM_DRAW);
     const GLsizei stride = floatsPerVertex * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);

@@ -42,7 +42,6 @@ void main() {
 struct Target {
     GLuint framebuffer = 0;
     GLuint texture = 0;
-    GLuint depth = 0;
     GLuint program = 0;
     GLuint vertexArray = 0;
     GLuint buffer = 0;
@@ -88,7 +87,6 @@ GLuint compile(GLenum type, const char* source) {
 void release() {
     if (target.framebuffer != 0) glDeleteFramebuffers(1, &target.framebuffer);
     if (target.texture != 0) glDeleteTextures(1, &target.texture);
-    if (target.depth != 0) glDeleteRenderbuffers(1, &target.depth);
     if (target.program != 0) glDeleteProgram(target.program);
     if (target.vertexArray != 0) glDeleteVertexArrays(1, &target.vertexArray);
     if (target.buffer != 0) glDeleteBuffers(1, &target.buffer);
@@ -104,9 +102,8 @@ bool ensureTarget(int width, int height) {
         target.failed = true;
         return false;
     }
-    GLint texture = 0, renderbuffer = 0, framebuffer = 0;
+    GLint texture = 0, framebuffer = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-    glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
 
     target.width = width;
@@ -119,14 +116,10 @@ bool ensureTarget(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     target.filter = GL_LINEAR;
-    // The window's visual has a depth buffer; so has the picture that stands in for it.
-    glGenRenderbuffers(1, &target.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    // Like the window, the picture that stands in for it has no depth buffer: nothing tests depth.
     glGenFramebuffers(1, &target.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
     target.program = glCreateProgram();
@@ -159,7 +152,6 @@ bool ensureTarget(int width, int height) {
     glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
 
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
-    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbuffer));
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     if (!complete || linked != GL_TRUE) {
         std::puts("Scaling pass unavailable: the picture is stretched by the viewport instead");

@@ -312,11 +312,13 @@ void create(std::int32_t width, std::int32_t height, const WindowOptions& option
     if (!glXQueryExtension(dpy, &errorBase, &eventBase))
         fatal("X server has no OpenGL GLX extension");
 
-    int doubleBuffered[] = {GLX_RGBA, GLX_DEPTH_SIZE, 16, GLX_DOUBLEBUFFER, None};
-    int singleBuffered[] = {GLX_RGBA, GLX_DEPTH_SIZE, 16, None};
+    // No depth buffer: every draw lands on top of the last, in order, with depth tests off. On a
+    // software renderer a depth buffer costs a fifth of a frame's fill all the same.
+    int doubleBuffered[] = {GLX_RGBA, GLX_DOUBLEBUFFER, None};
+    int singleBuffered[] = {GLX_RGBA, None};
     XVisualInfo* visual = glXChooseVisual(dpy, DefaultScreen(dpy), doubleBuffered);
     if (visual == nullptr) visual = glXChooseVisual(dpy, DefaultScreen(dpy), singleBuffered);
-    if (visual == nullptr) fatal("no RGB visual with depth buffer");
+    if (visual == nullptr) fatal("no RGB visual");
 
     GLXContext context = glXCreateContext(dpy, visual, nullptr, True);
     if (context == nullptr) fatal("could not create rendering context");
