@@ -1,11 +1,14 @@
 #include "Launch.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "Morv/IO/FileReader.h"
+#include "Morv/Window.h"
 #include "quarn/CommandLine.h"
 #include "quarn/DataFolder.h"
 #include "quarn/Volume.h"
@@ -14,10 +17,27 @@ namespace {
 
 const char* const program = "vanto";
 
+// What the window shows of the player's choices.
+struct WindowLook {
+    bool fullscreen = false;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+
+    bool operator==(const WindowLook&) const = default;
+};
+
 struct State {
     std::string dataOption;
     std::string dataFolder;
     std::unique_ptr<quarn::Settings> settings;
+    // The look seen last, since when, and whether it has held long enough to be taken.
+    std::optional<WindowLook> seen;
+    std::chrono::steady_clock::time_point seenSince;
+    bool seenHandled = false;
+    bool sawFullscreen = false;
+    // The last size the window held as a window; unknown while the run has been in full screen
+    // only.
+    std::optional<std::pair<std::int32_t, std::int32_t>> windowed;
 };
 
 State& state() {
@@ -100,4 +120,39 @@ void Launch::changeSettings(const std::function<void(quarn::SettingValues&)>& ed
     if (!state().settings) return;
     settings().change(edit);
     applySettings();
+}
+
+void Launch::followWindow() {
+    State& launch = state();
+    if (!launch.settings) return;
+    const WindowLook now{Morv::Window::isFullscreen(), Morv::Window::currentWidth(),
+                         Morv::Window::currentHeight()};
+    const auto clock = std::chrono::steady_clock::now();
+    launch.sawFullscreen = launch.sawFullscreen || now.fullscreen;
+    // The size the window was made at is where the run began, not the player's choice.
+    if (!launch.windowed && !now.fullscreen) launch.windowed = {now.width, now.height};
+    // A drag or a window manager's animation passes through many sizes: only one that holds
+    // for a second is the player's.
+    if (launch.seen != now) {
+        launch.seen = now;
+        launch.seenSince = clock;
+        launch.seenHandled = false;
+        return;
+    }
+    if (launch.seenHandled || clock - launch.seenSince < std::chrono::seconds(1)) return;
+    launch.seenHandled = true;
+    // Full screen has the screen's size, not the player's; leaving it gives the window back the
+    // size it had. Only a window that holds another size than before was resized.
+    const std::pair<std::int32_t, std::int32_t> size{now.width, now.height};
+    const bool resized = !now.fullscreen && launch.windowed && *launch.windowed != size;
+    if (!now.fullscreen) launch.windowed = size;
+    changeSettings([&](quarn::SettingValues& values) {
+        // Without a window manager full screen, asked for, never comes: that is no choice to
+        // keep. Leaving it counts once the window has been in it.
+        if (now.fullscreen || launch.sawFullscreen) values.fullscreen = now.fullscreen;
+        if (resized) {
+            values.windowWidth = now.width;
+            values.windowHeight = now.height;
+        }
+    });
 }

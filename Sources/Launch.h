@@ -25,4 +25,8 @@ public:
     static void applySettings();
     // A setting the player changed in play: kept in the file, then applied.
     static void changeSettings(const std::function<void(quarn::SettingValues&)>& edit);
+
+    // Called once a frame: when the window has held a new full-screen state or size for a
+    // second (the player pressed F11 or resized it), that choice is kept for the next run.
+    static void followWindow();
 };

@@ -155,6 +155,9 @@ void Vanto::initStart() {
     logo->x = width * 0.5 - 0.5 * logo->width;
     logo->y = 0.5 * height - 0.5 * logo->height;
     scene->clear();
+    // Back from a level the camera still looks where play ended; the logo is placed on screen.
+    scene->set_camx(0);
+    scene->set_camy(0);
     scene->setBackgroundColor(quarn::Color::fromBytes(0, 0, 0));
     scene->addHero(logo);
     // The start screen says which key goes on.

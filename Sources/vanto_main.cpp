@@ -19,7 +19,10 @@ int main(int argc, char** argv) {
         Main::main();
         Launch::applySettings();
     };
-    framework.frame = quarn::Starter::frame;
+    framework.frame = [] {
+        quarn::Starter::frame();
+        Launch::followWindow();
+    };
     framework.connectInput = quarn::Starter::installInputCallbacks;
     const quarn::SettingValues kept = Launch::settings().current();
     // VANTO_FULLSCREEN=1 stays for scripts that start the game without options.

@@ -1,5 +1,6 @@
 // The real executable on screens of several sizes under a real window manager: the size it
-// opens at, fullscreen on F11 and Alt+Enter, and the scaled picture read back from the screen.
+// opens at, fullscreen on F11 and Alt+Enter, the scaled picture read back from the screen, and
+// the full-screen choice and window size kept for the next run.
 // gtest first: Xlib's macros (None, Bool) would break its templates.
 #include <gtest/gtest.h>
 
@@ -13,14 +14,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "PrivateDisplay.h"
 #include "Process.h"
+#include "TempDir.h"
 #include "WindowManager.h"
 #include "XInput.h"
 
@@ -48,9 +52,13 @@ struct Picture {
 };
 
 // The game in the build's run directory on a screen of the given size with openbox managing it.
+// Its settings live in a folder of the test's own, so that what one run keeps reaches no other
+// test; runs given the same folder see each other's.
 struct Desktop {
-    Desktop(const std::string& screenSize, std::vector<std::string> env = {})
-        : display(screenSize + "x24") {
+    Desktop(const std::string& screenSize, std::vector<std::string> env = {},
+            std::shared_ptr<support::TempDir> configHome = std::make_shared<support::TempDir>())
+        : config(std::move(configHome)), display(screenSize + "x24") {
+        env.push_back("XDG_CONFIG_HOME=" + config->path().string());
         game = std::make_unique<support::Process>(VANTO_EXECUTABLE, VANTO_RUN_DIR,
                                                   std::vector<std::string>{}, std::move(env));
         input = std::make_unique<support::XInput>();
@@ -140,6 +148,7 @@ struct Desktop {
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
     }
 
+    std::shared_ptr<support::TempDir> config;
     support::PrivateDisplay display;
     support::WindowManager manager;
     std::unique_ptr<support::Process> game;
@@ -222,6 +231,57 @@ TEST(AnyScreen, OpensAtTheLargestWholeMultipleThatFitsAndF11TogglesFullscreen) {
         EXPECT_EQ(back.height, g.height);
         EXPECT_TRUE(desktop.game->running());
     }
+}
+
+// Waits until the settings file in config holds every one of the texts.
+bool settingsSay(const support::TempDir& config, const std::vector<std::string>& texts) {
+    const auto file = config.path() / "vanto" / "settings.json";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < until) {
+        std::ifstream in(file);
+        std::stringstream content;
+        content << in.rdbuf();
+        if (std::all_of(texts.begin(), texts.end(), [&](const std::string& text) {
+                return content.str().find(text) != std::string::npos;
+            })) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+}
+
+TEST(AnyScreen, TheFullscreenChoiceAndTheWindowSizeThePlayerChoseStartTheNextRun) {
+    const std::string screen = "1920x1080";
+    auto config = std::make_shared<support::TempDir>();
+    {
+        Desktop desktop(screen, {}, config);
+        ASSERT_NE(desktop.window, 0u) << "no window; stdout: " << desktop.game->outSoFar();
+        const auto g = desktop.settled();
+        EXPECT_EQ(g.width, gameWidth) << "a first run opens at its own size";
+        desktop.input->focus(desktop.window, g.width / 2, g.height / 2);
+        desktop.press(XK_F11);
+        desktop.settled([](const auto& now) { return covers(now, 1920, 1080); });
+        EXPECT_TRUE(settingsSay(*config, {"\"fullscreen\": true"}));
+    }
+    {
+        Desktop desktop(screen, {}, config);
+        ASSERT_NE(desktop.window, 0u);
+        const auto full = desktop.settled([](const auto& now) { return covers(now, 1920, 1080); });
+        EXPECT_TRUE(covers(full, 1920, 1080)) << "the next run does not start in full screen";
+        desktop.input->focus(desktop.window, 100, 100);
+        desktop.press(XK_F11);
+        desktop.settled([](const auto& now) { return !covers(now, 1920, 1080); });
+        EXPECT_TRUE(settingsSay(*config, {"\"fullscreen\": false"}));
+        desktop.input->resize(desktop.window, 800, 600);
+        desktop.settled([](const auto& now) { return now.width == 800; });
+        EXPECT_TRUE(settingsSay(*config, {"\"windowWidth\": 800", "\"windowHeight\": 600"}));
+    }
+    Desktop desktop(screen, {}, config);
+    ASSERT_NE(desktop.window, 0u);
+    const auto g = desktop.settled();
+    EXPECT_EQ(g.width, 800);
+    EXPECT_EQ(g.height, 600);
 }
 
 // Every pixel of the scaled picture must be a mix of the game pixels around the point it shows:

@@ -455,13 +455,12 @@ TEST(NewPlayer, GameOverLeadsBackToTheLevelsFirstPageAndAFreshTeam) {
     EXPECT_TRUE(support::waitFor([&] { return p.playing(); }, 5s));
 }
 
-// Off until its hand-made level 2 is won again: since the merge with the sound, screen and
-// clean-up work the car stops short of the general (no-congratulations.png shows where). The
-// final screens' space leading back to the start screen is covered through the harness meanwhile.
-TEST(NewPlayer, DISABLED_CongratulationsLeadBackToTheStartScreen) {
+TEST(NewPlayer, CongratulationsLeadBackToTheStartScreen) {
     // Two small levels: the first won as soon as play begins (the door behind the team, no
-    // soldier), the second by hacking the gate open and repairing the car, which runs into the
-    // general standing in front of it.
+    // soldier), the second by hacking the gate open and repairing the car, which runs to the end
+    // of the road where the general stands. Level 2 is won once a victory check (every half
+    // second) has seen the car moving and the car then touches the general: a general close to
+    // the car's start would be passed (20 px a frame) before any check could see it move.
     const std::string level1 = levelFile(
         40, 24, 20, {{4, 64, 512}, {0, 300, 542}, {1, 380, 542}, {2, 460, 542}, {3, 540, 542}});
     const std::string level2 = levelFile(40, 24, 20,
@@ -472,7 +471,7 @@ TEST(NewPlayer, DISABLED_CongratulationsLeadBackToTheStartScreen) {
                                           {3, 200, 542},
                                           {9, 680, 520},
                                           {7, 1200, 448},
-                                          {11, 330, 570}});
+                                          {11, 1100, 570}});
     RunDirectory dir({{"level1", level1}, {"level2", level2}});
     NewPlayer p(dir.path());
     ASSERT_NE(p.window, 0u);
@@ -514,10 +513,12 @@ TEST(NewPlayer, DISABLED_CongratulationsLeadBackToTheStartScreen) {
 
     // Space: the start screen, the logo in the middle and its hint under it.
     p.input.tap(XK_space);
-    ASSERT_TRUE(p.waitForScreen([](const auto& s) {
+    const bool started = p.waitForScreen([](const auto& s) {
         const auto [left, right] = s.span(gameHeight / 2);
         return left > 0 && std::abs((left + right) - (gameWidth - 1)) <= 2 && s.black(2, 2);
-    }));
+    });
+    if (!started) p.look("no-start-again.png");
+    ASSERT_TRUE(started) << "no start screen after the congratulations";
     pause(300ms);
     p.look("start-again.png");
     auto start = p.shot();

@@ -143,6 +143,9 @@ TEST(Modes, OnTheFinalScreensOnlyTheReleaseOfSpaceOrEnterGoesOn) {
         }
         h.step(2);
         EXPECT_EQ(h.mode(), c.next);
+        if (c.next == Mode::StartScreen) {
+            EXPECT_EQ(h.cameraX(), 0) << "the camera still looks where play ended, off the logo";
+        }
         if (c.next != Mode::MissionBriefing) continue;
         // The lost level afresh from its first page: a new script, the clock at zero, the
         // team with all its seconds.

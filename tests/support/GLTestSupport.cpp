@@ -8,9 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "Morv/Application.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
+#include "PngFile.h"
 
 namespace gltest {
 
@@ -29,9 +27,7 @@ std::string freshDirectory(const std::string& name) {
 }
 
 void writePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba) {
-    if (stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) == 0) {
-        throw std::runtime_error("could not write " + path);
-    }
+    support::writePngFile(path, w, h, 4, rgba.data());
 }
 
 void writeFile(const std::string& path, const std::string& bytes) {

@@ -22,6 +22,7 @@
 #include "Morv/Keyboard.h"
 #include "Morv/Mouse.h"
 #include "Morv/Screen.h"
+#include "PngFile.h"
 #include "Vanto.h"
 #include "characters/Player.h"
 #include "quarn/Boot.h"
@@ -30,9 +31,6 @@
 #include "quarn/Starter.h"
 #include "time/DestructibleSprite.h"
 #include "time/TimeTravelSprite.h"
-
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 
 namespace support {
 
@@ -199,10 +197,7 @@ int Pixels::count(int x, int y, int w, int h, Rgb colour, int tolerance) const {
 
 void Pixels::save(const std::filesystem::path& file) const {
     if (width == 0 || height == 0) throw std::runtime_error("no frame captured to save");
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-    if (stbi_write_png(file.c_str(), width, height, 3, rgb.data(), width * 3) == 0) {
-        throw std::runtime_error("could not write " + file.string());
-    }
+    writePngFile(file, width, height, 3, rgb.data());
 }
 
 std::string toString(const Pixels::Rgb& colour) {
