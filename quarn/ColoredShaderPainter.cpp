@@ -71,13 +71,14 @@ void ColoredShaderPainter::drawBuffer() {
 
 void ColoredShaderPainter::drawRects() {
     painterquads::drawBatch(rectVertexBuffer, indexBuffer, shaderProgram, projectionLocation,
-                            projectionMatrix, bufferIndex * 6);
+                            projectionMatrix, bufferIndex * 6, bufferIndex * 4);
     bufferIndex = 0;
 }
 
 void ColoredShaderPainter::drawTris() {
     painterquads::drawBatch(triangleVertexBuffer, triangleIndexBuffer, shaderProgram,
-                            projectionLocation, projectionMatrix, triangleBufferIndex * 3);
+                            projectionLocation, projectionMatrix, triangleBufferIndex * 3,
+                            triangleBufferIndex * 3);
     triangleBufferIndex = 0;
 }
 

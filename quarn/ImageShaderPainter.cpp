@@ -112,7 +112,8 @@ void ImageShaderPainter::drawImage(const std::shared_ptr<Image>& image, double x
 
 void ImageShaderPainter::drawBuffer() {
     painterquads::drawBatch(rectVertexBuffer, indexBuffer, shaderProgram, projectionLocation,
-                            projectionMatrix, bufferIndex * 6, textureLocation, lastTexture);
+                            projectionMatrix, bufferIndex * 6, bufferIndex * 4, textureLocation,
+                            lastTexture);
     bufferIndex = 0;
 }
 

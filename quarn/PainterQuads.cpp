@@ -62,12 +62,12 @@ void drawBatch(const std::shared_ptr<graphics::VertexBuffer>& vertices,
                const std::shared_ptr<graphics::IndexBuffer>& indices,
                const std::shared_ptr<graphics::Program>& program,
                const std::shared_ptr<graphics::ConstantLocation>& projectionLocation,
-               const std::vector<double>& projectionMatrix, int indexCount,
+               const std::vector<double>& projectionMatrix, int indexCount, int vertexCount,
                const std::shared_ptr<graphics::TextureUnit>& textureUnit,
                const std::shared_ptr<graphics::Texture>& texture) {
     auto& g = *Sys::graphics;
     if (textureUnit) g.setTexture(textureUnit, texture);
-    vertices->unlock();
+    vertices->unlockFirst(vertexCount);
     g.setVertexBuffer(vertices);
     g.setIndexBuffer(indices);
     g.setProgram(program);

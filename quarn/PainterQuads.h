@@ -43,14 +43,15 @@ void setCornerPositions(double* v, int stride, double left, double top, double r
 // at v (the first vertex's red).
 void setColors(double* v, int count, int stride, const Color& color);
 
-// Draws the first indexCount indices of a batch with the painter's program and projection. With
+// Draws the first indexCount indices of a batch (over its first vertexCount vertices, the only
+// ones uploaded) with the painter's program and projection. With
 // a texture unit, the texture is bound for this draw only, so that no later draw of another
 // painter samples it by accident.
 void drawBatch(const std::shared_ptr<graphics::VertexBuffer>& vertices,
                const std::shared_ptr<graphics::IndexBuffer>& indices,
                const std::shared_ptr<graphics::Program>& program,
                const std::shared_ptr<graphics::ConstantLocation>& projectionLocation,
-               const std::vector<double>& projectionMatrix, int indexCount,
+               const std::vector<double>& projectionMatrix, int indexCount, int vertexCount,
                const std::shared_ptr<graphics::TextureUnit>& textureUnit = nullptr,
                const std::shared_ptr<graphics::Texture>& texture = nullptr);
 

@@ -140,14 +140,19 @@ void ShaderPainter::setColor(const Color& c) {
 void ShaderPainter::drawImage2(const std::shared_ptr<Image>& image, double sx, double sy, double sw,
                                double sh, double dx, double dy, double dw, double dh,
                                const std::shared_ptr<Rotation>& rotation) {
-    coloredPainter->end();
-    textPainter->end();
+    endOthersThanImages();
     imagePainter->drawImage2(image, sx, sy, sw, sh, dx + tx, dy + ty, dw, dh, rotation);
 }
 
+void ShaderPainter::endOthersThanImages() {
+    // Images come by the thousand in a row; the other painters rarely have anything pending.
+    if (coloredPainter->bufferIndex > 0 || coloredPainter->triangleBufferIndex > 0)
+        coloredPainter->end();
+    if (textPainter->bufferIndex > 0 || textPainter->lastTexture) textPainter->end();
+}
+
 void ShaderPainter::drawImage(const std::shared_ptr<Image>& image, double x, double y) {
-    coloredPainter->end();
-    textPainter->end();
+    endOthersThanImages();
     imagePainter->drawImage(image, x + tx, y + ty);
 }
 

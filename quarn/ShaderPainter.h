@@ -55,6 +55,9 @@ public:
     // The source of a painter shader from the loader. A shader missing from the project cannot
     // be drawn with: the program ends with one line naming it.
     static std::shared_ptr<Blob> shaderSource(const std::string& file);
+
+private:
+    void endOthersThanImages();
 };
 
 }  // namespace quarn

@@ -1,14 +1,18 @@
 #include "quarn/Starter.h"
 
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "Morv/Keyboard.h"
 #include "Morv/Mouse.h"
+#include "Morv/Screen.h"
 #include "quarn/Color.h"
 #include "quarn/Configuration.h"
 #include "quarn/EmptyScreen.h"
 #include "quarn/Game.h"
 #include "quarn/Loader.h"
+#include "quarn/PaintedFrame.h"
 #include "quarn/Scheduler.h"
 #include "quarn/ShaderPainter.h"
 #include "quarn/Sys.h"
@@ -19,9 +23,27 @@ namespace quarn {
 std::shared_ptr<Game> Starter::game;
 std::shared_ptr<Painter> Starter::painter;
 
+namespace {
+
+// What the game paints this frame, and what it painted for the picture on the window.
+std::shared_ptr<PaintedFrame> painting;
+std::shared_ptr<PaintedFrame> shown;
+const Painter* shownBy = nullptr;
+
+// For the benchmark that measures what keeping pictures saves.
+bool drawEveryFrame() {
+    static const bool every = std::getenv("VANTO_BENCH_DRAW_EVERY_FRAME") != nullptr;
+    return every;
+}
+
+}  // namespace
+
 void Starter::resetStatics() {
     game = nullptr;
     painter = nullptr;
+    painting = nullptr;
+    shown = nullptr;
+    shownBy = nullptr;
 }
 
 Starter::Starter() {
@@ -51,9 +73,21 @@ void Starter::loadFinished() {
 void Starter::frame() {
     if (!painter) return;
     Scheduler::executeFrame();
+    if (!painting) painting = std::make_shared<PaintedFrame>();
+    painting->reset();
+    game->render(painting);
+    // A still screen costs nothing: the picture on the window stays until a frame paints
+    // something else or the window asks for a new one.
+    const bool whole = Morv::Screen::takeInvalidation() || drawEveryFrame();
+    if (!whole && shown && shownBy == painter.get() && painting->sameAs(*shown)) {
+        Morv::Screen::keepPicture();
+        return;
+    }
     painter->begin();
-    game->render(painter);
+    painting->replay(*painter);
     painter->end();
+    std::swap(painting, shown);
+    shownBy = painter.get();
 }
 
 void Starter::pushUp() {

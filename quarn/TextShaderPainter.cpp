@@ -73,7 +73,8 @@ void TextShaderPainter::setFont(const std::shared_ptr<Font>& newFont) {
 
 void TextShaderPainter::drawBuffer() {
     painterquads::drawBatch(rectVertexBuffer, indexBuffer, shaderProgram, projectionLocation,
-                            projectionMatrix, bufferIndex * 6, textureLocation, lastTexture);
+                            projectionMatrix, bufferIndex * 6, bufferIndex * 4, textureLocation,
+                            lastTexture);
     bufferIndex = 0;
 }
 

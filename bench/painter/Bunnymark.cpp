@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <X11/Xlib.h>
+#include <malloc.h>
 
 #include "Morv/Application.h"
 #include "Morv/Graphics/GL.h"
@@ -211,6 +212,9 @@ void scalingPass(int frames) {
 
 int main(int argc, char** argv) {
     bunnies::Options options = bunnies::parse(argc, argv);
+    // The same heap policy as the raw OpenGL peer (see there), so that the two compare drawing
+    // code, not how often the driver's scene memory is handed back to the system and faulted in.
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     quarn::boot();
     Morv::Application application(bunnies::screenWidth, bunnies::screenHeight);
     Sys::init();

@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +27,7 @@
 #include "PrivateDisplay.h"
 #include "Process.h"
 #include "TempDir.h"
+#include "WindowManager.h"
 #include "WindowShot.h"
 #include "XInput.h"
 
@@ -267,3 +270,98 @@ TEST(EndToEnd, FromTheStartScreenIntoPlayTheAgentWalksJumpsAndIsHeardShooting) {
 }
 
 }  // namespace
+
+namespace {
+
+// How often each of the functions was entered in the process within the span, counted with
+// breakpoints by gdb; -1 each when gdb could not attach.
+std::vector<int> callsWithin(int pid, const std::vector<std::string>& functions,
+                             std::chrono::seconds span) {
+    std::string command = "gdb -q -p " + std::to_string(pid) + " -batch -ex 'set pagination off'";
+    for (std::size_t i = 0; i < functions.size(); ++i) {
+        command += " -ex 'break " + functions[i] + "' -ex 'ignore " + std::to_string(i + 1) +
+                   " 100000000'";
+    }
+    command += " -ex 'python import threading, os, signal; threading.Timer(" +
+               std::to_string(span.count()) +
+               ", lambda: os.kill(os.getpid(), signal.SIGINT)).start()' -ex continue -ex 'info "
+               "breakpoints' -ex detach 2>/dev/null";
+    std::vector<int> counts(functions.size(), 0);
+    FILE* out = popen(command.c_str(), "r");
+    if (out == nullptr) return std::vector<int>(functions.size(), -1);
+    char line[512];
+    int breakpoint = 0;
+    bool attached = false;
+    while (std::fgets(line, sizeof line, out) != nullptr) {
+        int number = 0;
+        if (std::sscanf(line, "%d breakpoint", &number) == 1) breakpoint = number;
+        if (std::strstr(line, "Breakpoint 1 at") != nullptr) attached = true;
+        int hits = 0;
+        if (std::sscanf(line, "\tbreakpoint already hit %d time", &hits) == 1 && breakpoint > 0)
+            counts[static_cast<std::size_t>(breakpoint - 1)] = hits;
+    }
+    pclose(out);
+    return attached ? counts : std::vector<int>(functions.size(), -1);
+}
+
+}  // namespace
+
+TEST(EndToEnd, MinimisedInPlayTheGameDrawsAndUpdatesNothingAndComesBackPaused) {
+    support::PrivateDisplay display;
+    support::WindowManager manager;
+    support::Process game(VANTO_EXECUTABLE, VANTO_RUN_DIR);
+    support::XInput input;
+    const ::Window window = input.findWindowOf(game.pid(), "Vanto", gameWidth, gameHeight);
+    ASSERT_NE(window, 0u) << "no game window";
+    Display* dpy = input.display();
+    input.focus(window, 5, 5);
+    ASSERT_TRUE(waitFor(
+        [&] {
+            Shot shot(dpy, window);
+            if (shot.valid() && hudShowsTheAgentCurrent(shot)) return true;
+            input.tap(XK_space);
+            std::this_thread::sleep_for(std::chrono::milliseconds(700));
+            return false;
+        },
+        std::chrono::seconds(60)));
+    // Into play: the agent's seconds run out.
+    auto secondsRun = [&] {
+        Shot first(dpy, window);
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        Shot second(dpy, window);
+        return first.valid() && second.valid() && agentSecondsBar(second) != agentSecondsBar(first);
+    };
+    if (!secondsRun()) input.tap(XK_space);
+    ASSERT_TRUE(waitFor(secondsRun, std::chrono::seconds(5))) << "not in play";
+
+    auto mapState = [&] {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(dpy, window, &attributes);
+        return attributes.map_state;
+    };
+    const std::string id = std::to_string(window);
+    ASSERT_EQ(std::system(("xdotool windowminimize " + id).c_str()), 0);
+    ASSERT_TRUE(waitFor([&] { return mapState() == IsUnmapped; }, std::chrono::seconds(5)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::vector<int> calls =
+        callsWithin(game.pid(), {"Morv::Window::swapBuffers", "quarn::Configuration::update"},
+                    std::chrono::seconds(2));
+    EXPECT_EQ(calls[0], 0) << "buffer swaps while minimised";
+    EXPECT_EQ(calls[1], 0) << "updates while minimised";
+
+    ASSERT_EQ(std::system(("xdotool windowactivate --sync " + id).c_str()), 0);
+    ASSERT_TRUE(waitFor([&] { return mapState() == IsViewable; }, std::chrono::seconds(5)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Back in view, drawn again, and paused: the seconds stand still until a key goes on.
+    Shot back(dpy, window);
+    ASSERT_TRUE(back.valid());
+    EXPECT_TRUE(hudShowsTheAgentCurrent(back));
+    EXPECT_FALSE(secondsRun()) << "the game went on playing";
+    input.tap(XK_space);
+    EXPECT_TRUE(waitFor(secondsRun, std::chrono::seconds(5))) << "no play after the pause";
+    // The same count in play finds the updates (the counting itself works).
+    const std::vector<int> awake =
+        callsWithin(game.pid(), {"quarn::Configuration::update"}, std::chrono::seconds(1));
+    EXPECT_GT(awake[0], 20) << "updates in a second of play";
+    EXPECT_TRUE(game.running());
+}

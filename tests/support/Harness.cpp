@@ -19,6 +19,7 @@
 #include "Morv/Entry.h"
 #include "Morv/Keyboard.h"
 #include "Morv/Mouse.h"
+#include "Morv/Screen.h"
 #include "PngFile.h"
 #include "Vanto.h"
 #include "quarn/Boot.h"
@@ -74,13 +75,18 @@ bool canDiscard() {
 // buffer before the platform swaps it away. A frame nobody reads back runs every GL call of
 // the game (batching, uploads, program and texture changes, the error check) with
 // rasterisation switched off: filling the pixels is nearly all of a frame's cost on a software
-// renderer, and every frame draws the whole picture anew, so a frame that is read is complete.
+// renderer. A frame whose picture has not changed draws nothing, so such a frame leaves no
+// picture that a later frame could keep, and a frame that is read back is drawn whole.
 void frameHook() {
     const bool reading = captureThisFrame && captureInto != nullptr;
     const bool discard = !reading && !fillAll && canDiscard();
+    if (reading) Morv::Screen::invalidate();
     if (discard) glEnable(GL_RASTERIZER_DISCARD);
     ReplaySession::frame();
-    if (discard) glDisable(GL_RASTERIZER_DISCARD);
+    if (discard) {
+        glDisable(GL_RASTERIZER_DISCARD);
+        Morv::Screen::invalidate();
+    }
     if (reading) readBack(*captureInto);
 }
 

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <thread>
 
+#include "Morv/Clock.h"
 #include "Morv/Graphics/Graphics.h"
+#include "Morv/Screen.h"
 #include "Morv/TheOne.h"
 #include "Morv/Window.h"
 
@@ -13,6 +15,17 @@ namespace {
 std::int32_t applicationWidth = 0;
 std::int32_t applicationHeight = 0;
 TheOne<Application> application;
+
+// While nothing of the window can be seen, nothing runs: no frame, no update, no game time (the
+// span is left out of the clock). The first event that shows it again wakes the loop.
+void sleepWhileHidden(const Application& app) {
+    const std::uint64_t asleep = Clock::timestamp();
+    while (app.isRunning() && Window::hidden()) {
+        Window::waitForEvent();
+        Window::pumpEvents();
+    }
+    Clock::leaveOut(Clock::timestamp() - asleep);
+}
 }  // namespace
 
 Application::Application(std::int32_t width, std::int32_t height, const WindowOptions& options) {
@@ -42,8 +55,15 @@ void Application::start() {
         std::chrono::duration<double>(1.0 / Window::refreshRate()));
     auto due = clock::now();
     while (running) {
+        if (Window::hidden()) {
+            sleepWhileHidden(*this);
+            due = clock::now();
+            continue;
+        }
+        const std::uint64_t presented = Screen::presentedFrames();
         step();
-        if (Window::vsynced()) continue;
+        // A kept picture swaps nothing, so nothing waited for the refresh.
+        if (Window::vsynced() && Screen::presentedFrames() != presented) continue;
         due += period;
         const auto now = clock::now();
         if (due > now) {

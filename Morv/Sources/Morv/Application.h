@@ -16,7 +16,8 @@ public:
     Application(std::int32_t width, std::int32_t height, const WindowOptions& options = {});
 
     void setCallback(std::function<void()> callback);
-    // Runs the frame loop until stop(); errors from the frame or input callbacks propagate.
+    // Runs the frame loop until stop(); errors from the frame or input callbacks propagate. While
+    // the window is hidden the loop only waits for X events: no frame runs and no time passes.
     void start();
     // Ends the loop after the current iteration.
     void stop();

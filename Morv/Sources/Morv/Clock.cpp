@@ -10,6 +10,7 @@ namespace {
 // Read from any thread that asks for the time; written only by tests on the main thread.
 std::atomic<bool> testTimeSet{false};
 std::atomic<std::uint64_t> testTime{0};
+std::atomic<std::uint64_t> leftOut{0};
 }  // namespace
 
 std::uint64_t timestamp() {
@@ -17,7 +18,11 @@ std::uint64_t timestamp() {
     timeval now{};
     gettimeofday(&now, nullptr);
     return static_cast<std::uint64_t>(now.tv_sec) * 1000000u +
-           static_cast<std::uint64_t>(now.tv_usec);
+           static_cast<std::uint64_t>(now.tv_usec) - leftOut.load();
+}
+
+void leaveOut(std::uint64_t microseconds) {
+    leftOut.fetch_add(microseconds);
 }
 
 std::uint64_t frequency() {

@@ -7,6 +7,10 @@ namespace Morv::Clock {
 
 // Wall-clock time of day in microseconds, or the test time while one is set.
 std::uint64_t timestamp();
+// Takes a span the process slept through out of the system time: later timestamps read as if
+// it had not passed, so that nothing timed by them moves on over it. No effect on a test time.
+void leaveOut(std::uint64_t microseconds);
+
 // Timestamp units per second: 1,000,000.
 std::uint64_t frequency();
 

@@ -114,9 +114,14 @@ void startAudio() {
 void Entry::frame() {
     Screen::beginFrame();
     if (frameworkFrame) frameworkFrame();
+    if (Screen::pictureKept()) {
+        Graphics::checkErrors();
+        return;
+    }
     Screen::present();
     Graphics::checkErrors();
     Window::swapBuffers();
+    Screen::countPresented();
 }
 
 int Entry::startUp(const Framework& framework) {

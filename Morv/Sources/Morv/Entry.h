@@ -33,7 +33,8 @@ public:
     static int startUp(const Framework& framework);
 
     // The frame callback: the framework's frame drawn at the game's size, scaled into the window,
-    // the GL error check, the buffer swap.
+    // the GL error check, the buffer swap; only the error check when the framework's frame kept
+    // the picture on the window (Screen::keepPicture).
     static void frame();
 };
 

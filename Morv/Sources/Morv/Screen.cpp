@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "Morv/Application.h"
 #include "Morv/Graphics/GL.h"
@@ -41,7 +42,6 @@ void main() {
 struct Target {
     GLuint framebuffer = 0;
     GLuint texture = 0;
-    GLuint depth = 0;
     GLuint program = 0;
     GLuint vertexArray = 0;
     GLuint buffer = 0;
@@ -56,6 +56,10 @@ struct Target {
 
 Target target;
 bool drewOffscreen = false;
+// The first frame has nothing on the window to keep.
+bool invalid = true;
+bool kept = false;
+std::uint64_t presented = 0;
 
 bool framebuffersAvailable() {
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -83,7 +87,6 @@ GLuint compile(GLenum type, const char* source) {
 void release() {
     if (target.framebuffer != 0) glDeleteFramebuffers(1, &target.framebuffer);
     if (target.texture != 0) glDeleteTextures(1, &target.texture);
-    if (target.depth != 0) glDeleteRenderbuffers(1, &target.depth);
     if (target.program != 0) glDeleteProgram(target.program);
     if (target.vertexArray != 0) glDeleteVertexArrays(1, &target.vertexArray);
     if (target.buffer != 0) glDeleteBuffers(1, &target.buffer);
@@ -99,9 +102,8 @@ bool ensureTarget(int width, int height) {
         target.failed = true;
         return false;
     }
-    GLint texture = 0, renderbuffer = 0, framebuffer = 0;
+    GLint texture = 0, framebuffer = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
-    glGetIntegerv(GL_RENDERBUFFER_BINDING, &renderbuffer);
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
 
     target.width = width;
@@ -114,14 +116,10 @@ bool ensureTarget(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     target.filter = GL_LINEAR;
-    // The window's visual has a depth buffer; so has the picture that stands in for it.
-    glGenRenderbuffers(1, &target.depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    // Like the window, the picture that stands in for it has no depth buffer: nothing tests depth.
     glGenFramebuffers(1, &target.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.texture, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
     const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 
     target.program = glCreateProgram();
@@ -154,7 +152,6 @@ bool ensureTarget(int width, int height) {
     glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
 
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
-    glBindRenderbuffer(GL_RENDERBUFFER, static_cast<GLuint>(renderbuffer));
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
     if (!complete || linked != GL_TRUE) {
         std::puts("Scaling pass unavailable: the picture is stretched by the viewport instead");
@@ -173,6 +170,7 @@ Letterbox letterbox() {
 }
 
 void beginFrame() {
+    kept = false;
     const int windowWidth = Window::currentWidth();
     const int windowHeight = Window::currentHeight();
     const Letterbox box = letterbox();
@@ -240,6 +238,30 @@ void present() {
     if (depthTest) glEnable(GL_DEPTH_TEST);
 }
 
+void invalidate() {
+    invalid = true;
+}
+
+bool takeInvalidation() {
+    return std::exchange(invalid, false);
+}
+
+void keepPicture() {
+    kept = true;
+}
+
+bool pictureKept() {
+    return kept;
+}
+
+std::uint64_t presentedFrames() {
+    return presented;
+}
+
+void countPresented() {
+    ++presented;
+}
+
 bool scaled() {
     return drewOffscreen;
 }
@@ -247,6 +269,7 @@ bool scaled() {
 void reset() {
     release();
     drewOffscreen = false;
+    invalid = true;
 }
 
 }  // namespace Morv::Screen

@@ -21,6 +21,21 @@ void present();
 // Whether the last frame went through the off-screen picture.
 bool scaled();
 
+// A frame whose picture equals the one the window shows is neither scaled nor swapped. Whatever
+// may have spoilt the window's picture (an expose, a resize, fullscreen, a focus change, the
+// window coming back into view, a frame drawn with rasterisation off) asks for a whole frame.
+void invalidate();
+// Whether the next frame must be drawn whole; asking clears it.
+bool takeInvalidation();
+// Said by the framework's frame when it drew nothing because the picture has not changed: the
+// entry then leaves the window as it is.
+void keepPicture();
+// Whether the frame being run kept the picture (cleared by beginFrame).
+bool pictureKept();
+// Frames presented (swapped) since the process started.
+std::uint64_t presentedFrames();
+void countPresented();
+
 // Releases the GL objects; the next scaled frame makes them again. For tests that change the
 // context's state wholesale.
 void reset();

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include "Morv/Application.h"
@@ -28,6 +29,7 @@
 #include "Morv/Keyboard.h"
 #include "Morv/Letterbox.h"
 #include "Morv/Mouse.h"
+#include "Morv/Screen.h"
 
 namespace Morv::Window {
 
@@ -42,6 +44,9 @@ Atom wmStateFullscreen = None;
 std::int32_t windowWidth = 0;
 std::int32_t windowHeight = 0;
 bool fullscreen = false;
+// Unmapped (minimised) or covered whole by other windows: nothing of it can be seen.
+bool unmapped = false;
+bool obscured = false;
 double rate = 60.0;
 bool synced = false;
 std::string title;
@@ -307,11 +312,13 @@ void create(std::int32_t width, std::int32_t height, const WindowOptions& option
     if (!glXQueryExtension(dpy, &errorBase, &eventBase))
         fatal("X server has no OpenGL GLX extension");
 
-    int doubleBuffered[] = {GLX_RGBA, GLX_DEPTH_SIZE, 16, GLX_DOUBLEBUFFER, None};
-    int singleBuffered[] = {GLX_RGBA, GLX_DEPTH_SIZE, 16, None};
+    // No depth buffer: every draw lands on top of the last, in order, with depth tests off. On a
+    // software renderer a depth buffer costs a fifth of a frame's fill all the same.
+    int doubleBuffered[] = {GLX_RGBA, GLX_DOUBLEBUFFER, None};
+    int singleBuffered[] = {GLX_RGBA, None};
     XVisualInfo* visual = glXChooseVisual(dpy, DefaultScreen(dpy), doubleBuffered);
     if (visual == nullptr) visual = glXChooseVisual(dpy, DefaultScreen(dpy), singleBuffered);
-    if (visual == nullptr) fatal("no RGB visual with depth buffer");
+    if (visual == nullptr) fatal("no RGB visual");
 
     GLXContext context = glXCreateContext(dpy, visual, nullptr, True);
     if (context == nullptr) fatal("could not create rendering context");
@@ -323,7 +330,7 @@ void create(std::int32_t width, std::int32_t height, const WindowOptions& option
     // Property changes tell when the window manager has made the window fullscreen or not.
     attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
                             PointerMotionMask | ExposureMask | StructureNotifyMask |
-                            FocusChangeMask | PropertyChangeMask;
+                            FocusChangeMask | PropertyChangeMask | VisibilityChangeMask;
     window = XCreateWindow(dpy, root, 0, 0, static_cast<unsigned>(width),
                            static_cast<unsigned>(height), 0, visual->depth, InputOutput,
                            visual->visual, CWBorderPixel | CWColormap | CWEventMask, &attributes);
@@ -519,20 +526,43 @@ void pumpEvents() {
                 Mouse::the().y = logicalY(event.xmotion.y);
                 if (Mouse::the().move) Mouse::the().move(Mouse::the().x, Mouse::the().y);
                 break;
+            case FocusIn:
+                Screen::invalidate();
+                break;
             case FocusOut:
+                Screen::invalidate();
                 // Focus moving into a child window of ours is no loss (there are none today).
                 if (event.xfocus.detail != NotifyInferior) releaseEverything();
                 break;
+            case Expose:
+                Screen::invalidate();
+                break;
+            case MapNotify:
+                unmapped = false;
+                Screen::invalidate();
+                break;
             case UnmapNotify:
+                unmapped = true;
                 releaseEverything();
                 break;
+            case VisibilityNotify: {
+                const bool covered = event.xvisibility.state == VisibilityFullyObscured;
+                if (covered && !obscured) releaseEverything();
+                obscured = covered;
+                Screen::invalidate();
+                break;
+            }
             case ConfigureNotify:
                 // The viewport follows at the next frame (Screen::beginFrame).
                 windowWidth = event.xconfigure.width;
                 windowHeight = event.xconfigure.height;
+                Screen::invalidate();
                 break;
             case PropertyNotify:
-                if (event.xproperty.atom == wmState) readFullscreen();
+                if (event.xproperty.atom == wmState) {
+                    readFullscreen();
+                    Screen::invalidate();
+                }
                 break;
             case ClientMessage:
                 if (event.xclient.message_type == protocols &&
@@ -543,6 +573,16 @@ void pumpEvents() {
                 break;
         }
     }
+}
+
+bool hidden() {
+    return unmapped || obscured;
+}
+
+void waitForEvent() {
+    if (dpy == nullptr || XPending(dpy) > 0) return;
+    pollfd connection{ConnectionNumber(dpy), POLLIN, 0};
+    poll(&connection, 1, -1);
 }
 
 void setFullscreen(bool on) {

@@ -49,8 +49,14 @@ bool exists();
 // Delivers every pending X event to Keyboard and Mouse; Escape and the window manager's close
 // button stop the application, F11 and Alt+Enter toggle fullscreen. Auto-repeat never reaches
 // the callbacks; losing the keyboard focus or the window being unmapped releases every key and
-// button held, then calls focusLost.
+// button held, then calls focusLost; so does the window becoming fully covered.
 void pumpEvents();
+
+// Whether nothing of the window can be seen: unmapped (minimised) or fully covered. Losing sight
+// releases what is held like losing the focus does.
+bool hidden();
+// Blocks until an X event is pending (at once when one is).
+void waitForEvent();
 
 // Fullscreen through the window manager (EWMH). Without a window manager these do nothing.
 // The state changes when the window manager has done it, a few events later.

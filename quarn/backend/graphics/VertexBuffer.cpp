@@ -35,11 +35,17 @@ int VertexBuffer::stride() {
 }
 
 void VertexBuffer::unlock() {
+    unlockFirst(buffer->count());
+}
+
+void VertexBuffer::unlockFirst(int vertexCount) {
+    const int vertices = std::clamp(vertexCount, 0, buffer->count());
     float* floats = buffer->lock();
-    const std::size_t n = std::min(data.size(), static_cast<std::size_t>(buffer->count()) *
-                                                    static_cast<std::size_t>(buffer->stride()) / 4);
+    const std::size_t n =
+        std::min(data.size(), static_cast<std::size_t>(vertices) *
+                                  static_cast<std::size_t>(buffer->stride()) / sizeof(float));
     for (std::size_t i = 0; i < n; ++i) floats[i] = static_cast<float>(data[i]);
-    buffer->unlock();
+    buffer->unlock(vertices);
 }
 
 std::vector<double>& VertexBuffer::lock(int, int) {

@@ -12,7 +12,8 @@ class VertexBuffer;
 
 namespace quarn::backend::graphics {
 
-// Vertices as a list of doubles, converted to floats and uploaded whole on unlock.
+// Vertices as a list of doubles, converted to floats and uploaded on unlock (or only the first
+// ones, with unlockFirst).
 class VertexBuffer : public quarn::graphics::VertexBuffer {
 public:
     VertexBuffer(int vertexCount, std::shared_ptr<quarn::graphics::VertexStructure> structure);
@@ -22,6 +23,7 @@ public:
     int count() override;
     int stride() override;
     void unlock() override;
+    void unlockFirst(int vertexCount) override;
     std::vector<double>& lock(int start = 0, int count = -1) override;
     virtual void init(int vertexCount, std::shared_ptr<quarn::graphics::VertexStructure> structure);
 

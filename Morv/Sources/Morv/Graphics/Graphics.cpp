@@ -4,6 +4,7 @@
 
 #include "Morv/Graphics/GL.h"
 #include "Morv/Graphics/IndexBuffer.h"
+#include "Morv/Graphics/Program.h"
 #include "Morv/Window.h"
 
 namespace Morv::Graphics {
@@ -50,7 +51,9 @@ void setTextureAddressing(int unit, TextureDirection direction, TextureAddressin
 }
 
 void drawIndexedVertices(int count) {
-    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+    const IndexBuffer* current = IndexBuffer::current();
+    glDrawElements(GL_TRIANGLES, count, current != nullptr ? current->type() : GL_UNSIGNED_INT,
+                   nullptr);
 }
 
 void drawAllIndexedVertices() {
@@ -74,6 +77,9 @@ void setFloat3(int location, float x, float y, float z) {
 }
 
 void setMatrix(int location, const float* m) {
+    if (Program* program = Program::current();
+        program != nullptr && program->holdsMatrix(location, m))
+        return;
     glUniformMatrix4fv(location, 1, GL_TRUE, m);
 }
 

@@ -2,11 +2,13 @@
 
 #include "Morv/Graphics/GL.h"
 
+#include <algorithm>
+
 namespace Morv {
 
 IndexBuffer* IndexBuffer::currentBuffer = nullptr;
 
-IndexBuffer::IndexBuffer(int count) {
+IndexBuffer::IndexBuffer(int count) : indexType(GL_UNSIGNED_INT) {
     myCount = count;
     glGenBuffers(1, &buffer);
     data.assign(static_cast<std::size_t>(count), 0);
@@ -19,8 +21,19 @@ IndexBuffer::~IndexBuffer() {
 
 void IndexBuffer::unlock() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(myCount) * 4, data.data(),
-                 GL_STATIC_DRAW);
+    // Half the bytes for the driver to fetch with every draw.
+    const bool fits =
+        std::all_of(data.begin(), data.end(), [](int i) { return i >= 0 && i <= 0xffff; });
+    if (fits) {
+        const std::vector<GLushort> shorts(data.begin(), data.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(myCount) * 2, shorts.data(),
+                     GL_STATIC_DRAW);
+        indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(myCount) * 4, data.data(),
+                     GL_STATIC_DRAW);
+        indexType = GL_UNSIGNED_INT;
+    }
 }
 
 void IndexBuffer::set() {

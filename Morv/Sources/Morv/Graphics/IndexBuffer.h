@@ -11,7 +11,8 @@ protected:
     unsigned buffer = 0;
 };
 
-// 32-bit triangle indices; the one selected last with set is the current index buffer, which
+// Triangle indices, uploaded as 16-bit values when they all fit (the painters' batches), else
+// 32-bit; the one selected last with set is the current index buffer, which
 // drawing and vertex buffers use.
 class IndexBuffer : public IndexBufferImpl {
 public:
@@ -26,6 +27,8 @@ public:
     void set();
     int count() const { return myCount; }
     unsigned getBuffer() const { return buffer; }
+    // The GL type of the uploaded indices.
+    unsigned type() const { return indexType; }
 
     // The index buffer selected last, or nullptr.
     static IndexBuffer* current() { return currentBuffer; }
@@ -33,6 +36,7 @@ public:
 
 private:
     static IndexBuffer* currentBuffer;
+    unsigned indexType;
 };
 
 }  // namespace Morv

@@ -1,6 +1,7 @@
 #include "Morv/Graphics/Program.h"
 
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -8,11 +9,16 @@
 
 namespace Morv {
 
+namespace {
+Program* currentProgram = nullptr;
+}  // namespace
+
 Program::Program() {
     program = glCreateProgram();
 }
 
 Program::~Program() {
+    if (currentProgram == this) currentProgram = nullptr;
     glDeleteProgram(program);
 }
 
@@ -25,13 +31,41 @@ void Program::link(const VertexLayout& layout) {
         glBindAttribLocation(program, static_cast<GLuint>(i), layout.names[i]);
     }
     glLinkProgram(program);
+    // Linking resets every uniform.
+    samplersSet = 0;
+    for (int& location : matrixLocations) location = -1;
     printInfoLogIfFailed(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog,
                          "GLSL linker error");
 }
 
 void Program::set() {
     glUseProgram(program);
-    for (int i = 0; i < textureCount; ++i) glUniform1i(textureLocations[i], i);
+    currentProgram = this;
+    for (; samplersSet < textureCount; ++samplersSet)
+        glUniform1i(textureLocations[samplersSet], samplersSet);
+}
+
+Program* Program::current() {
+    return currentProgram;
+}
+
+bool Program::holdsMatrix(int location, const float* m) {
+    if (location < 0) return false;
+    GLint used = 0;
+    // Set by hand (tests, the scaling pass) the program in use may be another one.
+    glGetIntegerv(GL_CURRENT_PROGRAM, &used);
+    if (static_cast<GLuint>(used) != program) return false;
+    int slot = 0;
+    while (slot < cachedMatrices && matrixLocations[slot] != location &&
+           matrixLocations[slot] != -1)
+        ++slot;
+    if (slot == cachedMatrices) slot = 0;
+    if (matrixLocations[slot] == location &&
+        std::memcmp(matrices[slot], m, sizeof matrices[slot]) == 0)
+        return true;
+    matrixLocations[slot] = location;
+    std::memcpy(matrices[slot], m, sizeof matrices[slot]);
+    return false;
 }
 
 int Program::getConstantLocation(const char* name) {

@@ -24,8 +24,14 @@ public:
     // Compiles both shaders, binds layout element i to attribute location i and links. Compile
     // and link failures print the GL log and leave the program unusable.
     void link(const VertexLayout& layout);
-    // Uses the program and points every known sampler at its unit.
+    // Uses the program and points every known sampler at its unit (once: the values stay).
     void set();
+    // The program set last, or nullptr.
+    static Program* current();
+    // Whether the matrix uniform at location already holds m; if not, remembers m as what it
+    // is about to hold. Batches set the same projection again and again, and a uniform's value
+    // stays in its program.
+    bool holdsMatrix(int location, const float* m);
     int getConstantLocation(const char* name);
     // The texture unit of a sampler uniform, adding it to the table on first use. A 17th sampler
     // is a std::runtime_error naming it.
@@ -41,6 +47,10 @@ private:
     std::string textureNames[maxTextures];
     int textureLocations[maxTextures] = {};
     int textureCount = 0;
+    int samplersSet = 0;
+    static constexpr int cachedMatrices = 4;
+    int matrixLocations[cachedMatrices] = {-1, -1, -1, -1};
+    float matrices[cachedMatrices][16] = {};
 };
 
 }  // namespace Morv

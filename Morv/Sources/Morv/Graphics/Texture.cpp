@@ -7,6 +7,14 @@
 
 namespace Morv {
 
+namespace {
+std::uint64_t textureChanges = 0;
+}  // namespace
+
+std::uint64_t Texture::changes() {
+    return textureChanges;
+}
+
 int Texture::powerOfTwo(int n) {
     int size = 1;
     while (size < n) size *= 2;
@@ -14,6 +22,7 @@ int Texture::powerOfTwo(int n) {
 }
 
 Texture::Texture(int w, int h, int f) : Image(w, h, f) {
+    ++textureChanges;
     texWidth = powerOfTwo(width);
     texHeight = powerOfTwo(height);
     conversionBuffer.resize(static_cast<std::size_t>(texWidth) *
@@ -26,6 +35,7 @@ Texture::Texture(int w, int h, int f) : Image(w, h, f) {
 }
 
 Texture::Texture(const char* filename) : Image(filename) {
+    ++textureChanges;
     texWidth = powerOfTwo(width);
     texHeight = powerOfTwo(height);
     buildPadded();
@@ -74,6 +84,7 @@ void Texture::buildPadded() {
 }
 
 void Texture::upload() {
+    ++textureChanges;
     const GLenum glFormat = format == L8 ? GL_RED : GL_RGBA;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glBindTexture(GL_TEXTURE_2D, texture);

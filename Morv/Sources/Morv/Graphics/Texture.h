@@ -32,6 +32,9 @@ public:
 
     // Smallest power of two >= n, and 1 for n <= 1.
     static int powerOfTwo(int n);
+    // Counts every texture made or rewritten: a frame that draws the same textures by the same
+    // names draws the same pixels only while this stays the same.
+    static std::uint64_t changes();
 
     std::uint8_t* lock();
     void unlock();

@@ -31,11 +31,19 @@ VertexBuffer::~VertexBuffer() {
     glDeleteVertexArrays(1, &vertexArray);
 }
 
-void VertexBuffer::unlock() {
+void VertexBuffer::unlock(int count) {
     glBindVertexArray(vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(myCount) * myStride, data.data(),
-                 GL_STATIC_DRAW);
+    // A new store for every batch would cost the driver an allocation, and fresh pages, each
+    // time; the one store is rewritten in place instead.
+    if (!stored) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(myCount) * myStride, nullptr,
+                     GL_STREAM_DRAW);
+        stored = true;
+    }
+    if (count > 0) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count) * myStride, data.data());
+    }
 }
 
 void VertexBuffer::set() {
