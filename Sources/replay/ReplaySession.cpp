@@ -14,6 +14,7 @@
 #include "Morv/Graphics/GL.h"
 #include "Morv/Keyboard.h"
 #include "Morv/Mouse.h"
+#include "Morv/Screen.h"
 #include "ReplayWriter.h"
 #include "Vanto.h"
 #include "quarn/Configuration.h"
@@ -137,6 +138,12 @@ void deliver(const ReplayEvent& event) {
 void startDemo();
 void endDemo();
 
+// A frame that keeps the window's picture draws nothing that could be read back: while a
+// picture is asked for, every frame is drawn whole.
+void drawWholeForShot() {
+    if (the().shotUpdate >= 0) Morv::Screen::invalidate();
+}
+
 // The picture of the first frame at or after the update asked for, as a binary PPM.
 void takeShot() {
     Session& s = the();
@@ -186,6 +193,7 @@ void playFrame() {
     if (s.done) return;
     s.played += static_cast<std::uint64_t>(s.replay.events[s.next++].micros);
     setClock(s.base + s.played);
+    drawWholeForShot();
     quarn::Starter::frame();
     takeShot();
     deliverPending();
@@ -297,6 +305,7 @@ void ReplaySession::frame() {
             step.micros = static_cast<std::int64_t>(now - s.lastFrame);
             s.writer->add(step);
             s.lastFrame = now;
+            drawWholeForShot();
             quarn::Starter::frame();
             takeShot();
             break;
