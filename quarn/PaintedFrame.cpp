@@ -1,5 +1,7 @@
 #include "quarn/PaintedFrame.h"
 
+#include <algorithm>
+
 #include "Morv/Graphics/Texture.h"
 #include "quarn/Rotation.h"
 
@@ -14,10 +16,17 @@ void PaintedFrame::reset() {
     textureChanges = Morv::Texture::changes();
 }
 
-PaintedFrame::Call& PaintedFrame::add(Op op) {
+PaintedFrame::Call& PaintedFrame::add(Op op, std::initializer_list<double> values) {
     Call& call = calls.emplace_back();
     call.op = op;
+    std::copy(values.begin(), values.end(), call.v);
     return call;
+}
+
+void PaintedFrame::keepImage(Call& call, const std::shared_ptr<Image>& image) {
+    call.index = static_cast<std::uint32_t>(images.size());
+    call.object = image.get();
+    images.push_back(image);
 }
 
 bool PaintedFrame::sameAs(const PaintedFrame& other) const {
@@ -80,36 +89,21 @@ void PaintedFrame::begin() {
 }
 
 void PaintedFrame::translate(double x, double y) {
-    Call& c = add(Op::Translate);
-    c.v[0] = x;
-    c.v[1] = y;
+    add(Op::Translate, {x, y});
 }
 
 void PaintedFrame::fillTriangle(double x1, double y1, double x2, double y2, double x3, double y3) {
-    Call& c = add(Op::FillTriangle);
-    c.v[0] = x1;
-    c.v[1] = y1;
-    c.v[2] = x2;
-    c.v[3] = y2;
-    c.v[4] = x3;
-    c.v[5] = y3;
+    add(Op::FillTriangle, {x1, y1, x2, y2, x3, y3});
 }
 
 void PaintedFrame::drawLine(double x1, double y1, double x2, double y2, double strength) {
-    Call& c = add(Op::DrawLine);
-    c.v[0] = x1;
-    c.v[1] = y1;
-    c.v[2] = x2;
-    c.v[3] = y2;
-    c.v[4] = strength;
+    add(Op::DrawLine, {x1, y1, x2, y2, strength});
 }
 
 void PaintedFrame::drawString(const std::string& string, double x, double y) {
-    Call& c = add(Op::DrawString);
+    Call& c = add(Op::DrawString, {x, y});
     c.index = static_cast<std::uint32_t>(text.size());
     c.length = static_cast<std::uint32_t>(string.size());
-    c.v[0] = x;
-    c.v[1] = y;
     text += string;
 }
 
@@ -121,20 +115,11 @@ void PaintedFrame::setFont(const std::shared_ptr<Font>& font) {
 }
 
 void PaintedFrame::fillRect(double x, double y, double width, double height) {
-    Call& c = add(Op::FillRect);
-    c.v[0] = x;
-    c.v[1] = y;
-    c.v[2] = width;
-    c.v[3] = height;
+    add(Op::FillRect, {x, y, width, height});
 }
 
 void PaintedFrame::drawRect(double x, double y, double width, double height, double strength) {
-    Call& c = add(Op::DrawRect);
-    c.v[0] = x;
-    c.v[1] = y;
-    c.v[2] = width;
-    c.v[3] = height;
-    c.v[4] = strength;
+    add(Op::DrawRect, {x, y, width, height, strength});
 }
 
 void PaintedFrame::setColor(const Color& color) {
@@ -144,12 +129,8 @@ void PaintedFrame::setColor(const Color& color) {
 void PaintedFrame::drawImage2(const std::shared_ptr<Image>& image, double sx, double sy, double sw,
                               double sh, double dx, double dy, double dw, double dh,
                               const std::shared_ptr<Rotation>& rotation) {
-    Call& c = add(Op::DrawImage2);
-    c.index = static_cast<std::uint32_t>(images.size());
-    c.object = image.get();
-    images.push_back(image);
-    const double values[] = {sx, sy, sw, sh, dx, dy, dw, dh};
-    for (int i = 0; i < 8; ++i) c.v[i] = values[i];
+    Call& c = add(Op::DrawImage2, {sx, sy, sw, sh, dx, dy, dw, dh});
+    keepImage(c, image);
     if (rotation) {
         // The rotation is a shared object its owner may turn later: kept by value.
         c.rotated = true;
@@ -165,12 +146,7 @@ void PaintedFrame::drawImage2(const std::shared_ptr<Image>& image, double sx, do
 }
 
 void PaintedFrame::drawImage(const std::shared_ptr<Image>& image, double x, double y) {
-    Call& c = add(Op::DrawImage);
-    c.index = static_cast<std::uint32_t>(images.size());
-    c.object = image.get();
-    images.push_back(image);
-    c.v[0] = x;
-    c.v[1] = y;
+    keepImage(add(Op::DrawImage, {x, y}), image);
 }
 
 }  // namespace quarn

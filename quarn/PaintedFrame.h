@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,7 +68,10 @@ private:
         bool operator==(const Call& other) const = default;
     };
 
-    Call& add(Op op);
+    // A call with its first numbers.
+    Call& add(Op op, std::initializer_list<double> values = {});
+    // Images are compared by identity and held until the frame is dropped.
+    void keepImage(Call& call, const std::shared_ptr<Image>& image);
 
     std::vector<Call> calls;
     std::string text;

@@ -6,24 +6,9 @@
 #include <iterator>
 #include <vector>
 
-namespace {
+#include "Digest.h"
 
-class Fnv {
-public:
-    void add(const void* data, std::size_t size) {
-        const auto* bytes = static_cast<const std::uint8_t*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            value ^= bytes[i];
-            value *= 1099511628211ull;
-        }
-    }
-    void add(const std::string& text) {
-        const std::uint64_t size = text.size();
-        add(&size, sizeof size);
-        add(text.data(), text.size());
-    }
-    std::uint64_t value = 1469598103934665603ull;
-};
+namespace {
 
 std::string contents(const std::filesystem::path& file, std::size_t limit) {
     std::ifstream in(file, std::ios::binary);
@@ -43,7 +28,7 @@ std::uint64_t DataHash::of(const std::string& folder) {
         if (entry.is_regular_file(error)) files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
-    Fnv digest;
+    Digest digest;
     for (const auto& file : files) {
         const std::string name = file.filename().string();
         const std::string extension = file.extension().string();
