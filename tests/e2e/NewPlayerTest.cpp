@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "AudioFiles.h"
 #include "PrivateDisplay.h"
 #include "Process.h"
 #include "TempDir.h"
@@ -98,17 +99,6 @@ double portraitBrightness(const support::WindowShot& shot, int index) {
         }
     }
     return sum / (40 * rows);
-}
-
-// 16-bit samples of a raw capture from byte from up to byte to (or its end).
-std::vector<int16_t> readCapture(const fs::path& file, std::uintmax_t from, std::uintmax_t to) {
-    std::ifstream in(file, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(from & ~std::uintmax_t{1}));
-    std::vector<int16_t> samples((to - from) / 2);
-    in.read(reinterpret_cast<char*>(samples.data()),
-            static_cast<std::streamsize>(samples.size() * 2));
-    samples.resize(static_cast<std::size_t>(in.gcount()) / 2);
-    return samples;
 }
 
 // A level file as the level compiler writes it: big-endian 32-bit width, height, the tiles
@@ -396,7 +386,7 @@ TEST(NewPlayer, ShiftAndTheLeftButtonThrowTheHookInsteadOfShooting) {
     p.look("hook.png");
     EXPECT_GT(rope, 20) << "no rope in the picture";
     pause(1s);
-    const auto heard = readCapture(p.capture(), heardBefore, heardBefore + 64'000'000);
+    const auto heard = support::readCapture(p.capture(), heardBefore, heardBefore + 64'000'000);
     // The music plays on under it, well below the shot's peak (above 70% of full scale).
     EXPECT_TRUE(std::all_of(heard.begin(), heard.end(), [](int16_t v) {
         return std::abs(v) < 19660;

@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "AudioFiles.h"
 #include "Harness.h"
 #include "PrivateDisplay.h"
 #include "Process.h"
@@ -124,18 +125,6 @@ bool hudShowsTheAgentCurrent(const Shot& shot) {
         if (shot.at(x, 675) != 0xffffff) return false;
     }
     return true;
-}
-
-// 16-bit samples of a raw capture from byte from up to byte to (or its end).
-std::vector<int16_t> readCapture(const std::filesystem::path& file, std::uintmax_t from,
-                                 std::uintmax_t to) {
-    std::ifstream in(file, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(from & ~std::uintmax_t{1}));
-    std::vector<int16_t> samples((to - from) / 2);
-    in.read(reinterpret_cast<char*>(samples.data()),
-            static_cast<std::streamsize>(samples.size() * 2));
-    samples.resize(static_cast<std::size_t>(in.gcount()) / 2);
-    return samples;
 }
 
 // Length of the agent's cyan bar of seconds left on the head-up display.
@@ -255,7 +244,7 @@ TEST(EndToEnd, FromTheStartScreenIntoPlayTheAgentWalksJumpsAndIsHeardShooting) {
     };
     const auto heardBefore = std::filesystem::file_size(capture);
     const auto music =
-        readCapture(capture, heardBefore > 17'640 ? heardBefore - 17'640 : 0, heardBefore);
+        support::readCapture(capture, heardBefore > 17'640 ? heardBefore - 17'640 : 0, heardBefore);
     EXPECT_GT(peak(music), 0) << "the level's music";
     EXPECT_LT(peak(music), 32767 / 2) << "something loud before the shot";
     input.moveTo(window, gameWidth - 100, 500);
@@ -263,7 +252,7 @@ TEST(EndToEnd, FromTheStartScreenIntoPlayTheAgentWalksJumpsAndIsHeardShooting) {
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     look("level1-shot.png");
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const auto heard = readCapture(capture, heardBefore, heardBefore + 64'000'000);
+    const auto heard = support::readCapture(capture, heardBefore, heardBefore + 64'000'000);
     ASSERT_FALSE(heard.empty()) << "nothing written after the shot";
     EXPECT_GT(peak(heard), 32767 * 7 / 10) << "the shot is not heard above the music";
     EXPECT_TRUE(game.running());

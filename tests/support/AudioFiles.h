@@ -1,5 +1,6 @@
 // Sound fixtures made at test time: 16-bit PCM WAV files with the canonical 44-byte header, and
-// OGG Vorbis files encoded from them with the system's oggenc.
+// OGG Vorbis files encoded from them with the system's oggenc; and reading back what the game
+// played into a raw capture file.
 #pragma once
 
 #include <cmath>
@@ -14,6 +15,18 @@
 #include <vector>
 
 namespace support {
+
+// 16-bit samples of a raw capture from byte from up to byte to (or its end).
+inline std::vector<int16_t> readCapture(const std::filesystem::path& file, std::uintmax_t from,
+                                        std::uintmax_t to) {
+    std::ifstream in(file, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(from & ~std::uintmax_t{1}));
+    std::vector<int16_t> samples((to - from) / 2);
+    in.read(reinterpret_cast<char*>(samples.data()),
+            static_cast<std::streamsize>(samples.size() * 2));
+    samples.resize(static_cast<std::size_t>(in.gcount()) / 2);
+    return samples;
+}
 
 // Writes interleaved samples as a WAV file. claimedBytes overrides the data size the header
 // states (to make a header that promises more than the file holds).
